@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/DataFiles.h"
+#include "store/DataFiles.h"
 #include "store/Query.h"
 #include "store/Table.h"
 #include "store/Transaction.h"

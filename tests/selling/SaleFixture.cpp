@@ -1,7 +1,7 @@
 #include "SaleFixture.h"
 
 #include "config/Config.h"
-#include "config/DataFiles.h"
+#include "store/DataFiles.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "store/fDM.h"

@@ -3,7 +3,7 @@
 
 #include "InitDb.h"
 #include "config/Config.h"
-#include "config/DataFiles.h"
+#include "store/DataFiles.h"
 #include "platform/AppError.h"
 #include "store/Table.h"
 

@@ -1,6 +1,6 @@
 #include "InitDb.h"
 
-#include "config/DataFiles.h"
+#include "store/DataFiles.h"
 #include "platform/AppError.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"

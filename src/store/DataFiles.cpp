@@ -1,4 +1,4 @@
-#include "config/DataFiles.h"
+#include "store/DataFiles.h"
 
 #include "config/Config.h"
 #include "store/Schema.h"
