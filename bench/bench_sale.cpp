@@ -6,7 +6,7 @@
 #include "selling/SaleStore.h"
 #include "store/fDM.h"
 
-#include "SaleFixture.h"
+#include "StoreFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,7 +59,7 @@ QString barCode(int n)
     return u"7%1"_s.arg(n, 11, 10, QLatin1Char('0'));
 }
 
-void fillCatalogue(SaleFixture &store, int products)
+void fillCatalogue(StoreFixture &store, int products)
 {
     QSqlDatabase db = store.dm().DB();
     db.transaction();
@@ -75,7 +75,7 @@ void fillCatalogue(SaleFixture &store, int products)
     db.commit();
 }
 
-void fillSales(SaleFixture &store, int sales)
+void fillSales(StoreFixture &store, int sales)
 {
     QSqlDatabase db = store.dm().DB();
     db.transaction();
@@ -97,10 +97,10 @@ void fillSales(SaleFixture &store, int sales)
 // indexed SELECTs that find the same product.
 void benchLineCompletion(int products)
 {
-    SaleFixture store;
+    StoreFixture store;
     fillCatalogue(store, products);
     QSqlDatabase db = store.dm().DB();
-    StoreCatalogue catalogue;
+    StoreCatalogue catalogue(store.dm());
     const int target = products / 2;
     const int times = 3000;
     const auto byCode = [&](int) { CompleteLine(productID(target), catalogue); };
@@ -128,9 +128,9 @@ void benchLineCompletion(int products)
            microsecondsPerRun(times, selectByBarCode), 3.0);
 }
 
-SaleRecord threeLineSale(const QString &invoice)
+SaleOnScreen threeLineSale(const QString &invoice)
 {
-    SaleRecord sale;
+    SaleOnScreen sale;
     sale.invoice = invoice;
     sale.lines = {{productID(1), {}, u"2"_s, u"3.10"_s}, {productID(2), {}, u"1"_s, u"4.99"_s},
                   {productID(3), {}, u"1"_s, u"1.00"_s}};
@@ -148,7 +148,7 @@ SaleRecord threeLineSale(const QString &invoice)
 // same journal and synchronous settings), the two interleaved.
 void benchSaleCompletion(int sales)
 {
-    SaleFixture store;
+    StoreFixture store;
     store.addPaymentTypes({u"Cash"_s, u"Visa"_s});
     fillSales(store, sales);
     QSqlDatabase db = store.dm().DB();
@@ -157,7 +157,7 @@ void benchSaleCompletion(int sales)
     const auto bareSale = [&](const QString &invoice) {
         if (!begin.exec(u"BEGIN IMMEDIATE"_s))
             qFatal("cannot begin");
-        const SaleRecord sale = threeLineSale(invoice);
+        const SaleOnScreen sale = threeLineSale(invoice);
         for (const SaleLine &line : sale.lines) {
             QSqlQuery item = prepared(db, u"INSERT INTO SaleItems (Invoice, ProductID, Quantity, StoreID) "
                                           "VALUES (?, ?, ?, ?)"_s);
@@ -178,13 +178,15 @@ void benchSaleCompletion(int sales)
             qFatal("cannot commit");
     };
     // The program opens each table once, at first use; so does the warm-up.
-    StoreSale(threeLineSale(u"2402000001"_s), [] {});
+    StoreSale(store.dm(), ReadSale(threeLineSale(u"2402000001"_s)), [] {});
     bareSale(u"2498000001"_s);
     const int times = 150;
     double ours = 0;
     double baseline = 0;
     for (int n = 0; n < times; ++n) {
-        ours += microsecondsPerRun(1, [&](int) { StoreSale(threeLineSale(u"2403%1"_s.arg(n, 6, 10, QLatin1Char('0'))), [] {}); });
+        ours += microsecondsPerRun(1, [&](int) {
+            StoreSale(store.dm(), ReadSale(threeLineSale(u"2403%1"_s.arg(n, 6, 10, QLatin1Char('0')))), [] {});
+        });
         baseline += microsecondsPerRun(1, [&](int) { bareSale(u"2499%1"_s.arg(n, 6, 10, QLatin1Char('0'))); });
     }
     report(QByteArray("sale completion, " + QByteArray::number(sales) + " sales"), ours / times,

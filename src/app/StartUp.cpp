@@ -7,6 +7,7 @@
 #include "app/fMain.h"
 #include "config/Config.h"
 #include "config/fDataMissing.h"
+#include "platform/Dialogs.h"
 #include "store/fDM.h"
 
 StartUp::StartUp(Application &application)
@@ -38,10 +39,12 @@ void StartUp::createControlPanel()
     m_controlPanel = std::make_unique<TfrmMain>(ProgramScreens());
 }
 
-// The database module asks for another data folder while the tables are missing.
+// The database module asks for another data folder while the tables are
+// missing; what goes wrong while it opens or closes the database is shown.
 void StartUp::createDataModule()
 {
-    m_dataModule = std::make_unique<TDM>(TConfig::instance(), &AskDataFolder);
+    m_dataModule = std::make_unique<TDM>(TConfig::instance(), &AskDataFolder,
+                                         [](const QString &text) { Dialogs::instance().message(text); });
 }
 
 int StartUp::runEventLoop()

@@ -23,11 +23,6 @@ QString ReportTemplatePath(const QString &fileName)
     return System::instance().programFolder() + QStringLiteral("Reports/") + fileName;
 }
 
-DataSelection filterRows(const std::shared_ptr<QueryRows> &rows, RecordFilter filter)
-{
-    return {[rows, filter] { rows->setFilter(filter); }, [rows] { rows->clearFilter(); }};
-}
-
 void ReportRun::setGrid(int columns, int rows, std::function<QString(int column, int row)> cell)
 {
     gridColumns = columns;

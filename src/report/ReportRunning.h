@@ -17,29 +17,30 @@ bool CheckDefaultPrinter();
 // Where the program's templates are: the Reports folder beside the program.
 QString ReportTemplatePath(const QString &fileName);
 
-// What restricts a report's data to the document being printed, applied
-// before the report runs and released after it on every path.
+// Something set up for one run of a report and undone after it on every
+// path. The document's rows need none: a query made for the run already
+// holds only them.
 struct DataSelection {
     std::function<void()> apply;
     std::function<void()> release;
 };
-// Restricts rows to a filter for the run (the usual selection).
-DataSelection filterRows(const std::shared_ptr<QueryRows> &rows, RecordFilter filter);
 
 enum class ReportOutput { Preview, Print };
 
-// One run of a template, as every printing screen does it. The receipt:
+// One run of a template, as every printing screen does it. The receipt
+// (TQuery and ReportRows come from the store module):
 //
-//   auto invoice = std::make_shared<QueryRows>(db, invoiceSql);
-//   auto items = std::make_shared<QueryRows>(db, itemsSql);
+//   TQuery qryInvoice(dm.DB(), invoiceSql);
+//   qryInvoice.setFilter(u"Invoice=?"_s, {number});
+//   qryInvoice.open();
+//   TQuery qryInvoiceItems(dm.DB(), itemsSql);
+//   qryInvoiceItems.setFilter(u"Invoice=?"_s, {number});
+//   qryInvoiceItems.open();
 //   ReportRun run;
-//   run.templatePath = ReportTemplatePath(QStringLiteral("rSale.frf"));
+//   run.templatePath = ReportTemplatePath(u"rSale.frf"_s);
 //   run.output = config.PrintPreview ? ReportOutput::Preview : ReportOutput::Print;
-//   run.datasets = {{QStringLiteral("frDBDataSet1"), invoice}, {QStringLiteral("frDBDataSet2"), items}};
-//   run.selections = {filterRows(invoice, fieldEquals(QStringLiteral("Invoice"), number)),
-//                     filterRows(items, fieldEquals(QStringLiteral("Invoice"), number))};
-//   run.variables = {{QStringLiteral("StoreName"), config.StoreName},
-//                    {QStringLiteral("StoreLocation"), config.StoreLocation}};
+//   run.datasets = {{u"frDBDataSet1"_s, ReportRows(qryInvoice)}, {u"frDBDataSet2"_s, ReportRows(qryInvoiceItems)}};
+//   run.variables = {{u"StoreName"_s, config.StoreName}, {u"StoreLocation"_s, config.StoreLocation}};
 //   RunReport(run);
 struct ReportRun {
     QString templatePath;              // usually ReportTemplatePath("rSale.frf")

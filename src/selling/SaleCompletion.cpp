@@ -29,17 +29,15 @@ std::optional<int> SaleItemQuantity(const SaleLine &line)
     }
 }
 
-QList<SaleItemRow> SaleItemRows(const QList<SaleLine> &lines)
+QList<SaleItemRow> SaleItemRows(const QList<SoldLine> &lines)
 {
     QList<SaleItemRow> rows;
-    for (const SaleLine &line : lines) {
-        if (line.item.isEmpty())
-            continue;
-        const std::optional<int> quantity = SaleItemQuantity(line);
+    for (const SoldLine &line : lines) {
+        const std::optional<int> quantity = line.quantity.value();
         auto row = std::find_if(rows.begin(), rows.end(),
-                                [&line](const SaleItemRow &r) { return r.productID == line.item; });
+                                [&line](const SaleItemRow &r) { return r.productID == line.productID; });
         if (row == rows.end()) {
-            rows.append({line.item, quantity});
+            rows.append({line.productID, quantity});
         } else if (quantity) {
             row->quantity = row->quantity.value_or(0) + *quantity;
         }

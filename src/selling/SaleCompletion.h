@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selling/SaleRecord.h"
 #include "selling/SaleTotals.h"
 
 #include <QList>
@@ -32,9 +33,9 @@ std::optional<int> SaleItemQuantity(const SaleLine &line);
 
 // One row per product, in the order the products first appear, with the
 // quantities of its lines added, so that a product scanned twice does not
-// collide with itself on the SaleItems key. Lines without an item are
-// skipped. Raises SaleError when a quantity is not a whole number.
-QList<SaleItemRow> SaleItemRows(const QList<SaleLine> &lines);
+// collide with itself on the SaleItems key. Raises SaleError when a
+// quantity is not a whole number.
+QList<SaleItemRow> SaleItemRows(const QList<SoldLine> &lines);
 
 // The pieces taken out of stock for one line: the whole-number part of
 // what the Quantity cell holds, read leniently.

@@ -1,11 +1,11 @@
 #include "selling/SaleStore.h"
 
 #include "config/Config.h"
-#include "config/TextHelpers.h"
 #include "platform/Clock.h"
 #include "report/ReportRunning.h"
 #include "selling/SaleCompletion.h"
 #include "store/Lookups.h"
+#include "store/Query.h"
 #include "store/ReportRows.h"
 #include "store/Stock.h"
 #include "store/fDM.h"
@@ -14,24 +14,22 @@ using namespace Qt::StringLiterals;
 
 QString StoreCatalogue::productIDByUPC(const QString &upc)
 {
-    return ProductIDByUPC(upc);
+    return ProductIDByUPC(m_dm, upc);
 }
 
 ProductDetails StoreCatalogue::product(const QString &productID)
 {
-    return GetProduct(productID);
+    return GetProduct(m_dm, productID);
 }
 
 namespace {
-void depleteStockOfLines(const SaleRecord &sale)
+void depleteStockOfLines(TDM &dm, const SaleRecord &sale)
 {
-    for (const SaleLine &line : sale.lines) {
-        if (line.item.isEmpty())
-            continue;
-        DepleteStock(sale.storeID, line.item, PiecesOfLine(line));
+    for (const SoldLine &line : sale.lines) {
+        DepleteStock(dm, sale.storeID, line.productID, line.pieces);
         // A line that cannot be stored ends the sale here, before the lines
         // after it log stock problems for a sale that never happens.
-        SaleItemQuantity(line);
+        line.quantity.value();
     }
 }
 
@@ -57,12 +55,12 @@ void storeSaleRow(TDM &dm, const SaleRecord &sale)
     row.setValue(u"Invoice"_s, sale.invoice);
     row.setValue(u"CustID"_s, 0);
     row.setValue(u"DateTime"_s, Clock::instance().now());
-    row.setValue(u"Tax"_s, StrToFloat(sale.tax));
-    row.setValue(u"NetSale"_s, StrToFloat(sale.subTotal));
-    row.setValue(u"Discount"_s, LenientNumber(sale.discount) / 100);
+    row.setValue(u"Tax"_s, sale.tax.value());
+    row.setValue(u"NetSale"_s, sale.netSale.value());
+    row.setValue(u"Discount"_s, sale.discount);
     row.setValue(u"DiscountType"_s, sale.discountType);
-    row.setValue(u"Coupon"_s, CouponAmount(sale.coupon));
-    row.setValue(u"PaymentType"_s, PaymentTypeID(sale.paymentTypeName));
+    row.setValue(u"Coupon"_s, sale.coupon.value());
+    row.setValue(u"PaymentType"_s, PaymentTypeID(dm, sale.paymentTypeName));
     row.setValue(u"WorkInProgress"_s, false);
     row.setValue(u"Printed"_s, true);
     row.setValue(u"Modified"_s, true);
@@ -70,68 +68,44 @@ void storeSaleRow(TDM &dm, const SaleRecord &sale)
     dm.tblSales.post(row);
 }
 
-// The receipt queries are restricted to one invoice while the receipt runs
-// and released afterwards on every path.
-class ReceiptQueries
+// A receipt query, restricted to the invoice by its record filter.
+TQuery invoiceQuery(TDM &dm, const QString &statement, const QString &invoice)
 {
-public:
-    explicit ReceiptQueries(TDM &dm, const QString &invoice)
-        : m_dm(dm)
-    {
-        prepare(m_dm.qryInvoice,
-                u"SELECT s.Invoice, s.Discount, s.Coupon, s.Tax, s.NetSale, p.PaymentType FROM PaymentTypes p "
-                "INNER JOIN Sales s ON (p.ID = s.PaymentType)"_s,
-                invoice);
-        prepare(m_dm.qryInvoiceItems,
-                u"SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p "
-                "INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)"_s,
-                invoice);
-    }
-    ~ReceiptQueries()
-    {
-        for (TQuery *query : {&m_dm.qryInvoice, &m_dm.qryInvoiceItems}) {
-            query->close();
-            query->setFiltered(false);
-        }
-    }
-    ReceiptQueries(const ReceiptQueries &) = delete;
-    ReceiptQueries &operator=(const ReceiptQueries &) = delete;
-
-private:
-    static void prepare(TQuery &query, const QString &statement, const QString &invoice)
-    {
-        query.close();
-        query.setSQL(statement);
-        query.setFilter(u"Invoice="_s + QuotedText(invoice));
-        query.setFiltered(true);
-        query.open();
-    }
-
-    TDM &m_dm;
-};
+    TQuery query(dm.DB(), statement);
+    query.setFilter(u"Invoice=?"_s, {invoice});
+    query.open();
+    return query;
+}
 }
 
-void StoreSale(const SaleRecord &sale, const std::function<void()> &runReceipt)
+void StoreSale(TDM &dm, const SaleRecord &sale, const std::function<void()> &runReceipt)
 {
-    TDM &dm = TDM::instance();
     Transaction transaction(dm.DB(), u"Sales"_s);
     if (sale.depleteStock)
-        depleteStockOfLines(sale);
+        depleteStockOfLines(dm, sale);
     storeSaleItems(dm, sale);
     storeSaleRow(dm, sale);
     runReceipt();
     transaction.commit();
 }
 
-void RunSaleReceipt(const QString &invoice)
+void RunSaleReceipt(TDM &dm, const QString &invoice)
 {
-    TDM &dm = TDM::instance();
-    ReceiptQueries queries(dm, invoice);
+    const TQuery qryInvoice = invoiceQuery(
+        dm,
+        u"SELECT s.Invoice, s.Discount, s.Coupon, s.Tax, s.NetSale, p.PaymentType FROM PaymentTypes p "
+        "INNER JOIN Sales s ON (p.ID = s.PaymentType)"_s,
+        invoice);
+    const TQuery qryInvoiceItems = invoiceQuery(
+        dm,
+        u"SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p "
+        "INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)"_s,
+        invoice);
     ReportRun run;
     run.templatePath = ReportTemplatePath(u"rSale.frf"_s);
     run.output = TConfig::instance().PrintPreview ? ReportOutput::Preview : ReportOutput::Print;
     run.checkPrinter = false;
-    run.datasets = {{u"frDBDataSet1"_s, ReportRows(dm.qryInvoice)}, {u"frDBDataSet2"_s, ReportRows(dm.qryInvoiceItems)}};
+    run.datasets = {{u"frDBDataSet1"_s, ReportRows(qryInvoice)}, {u"frDBDataSet2"_s, ReportRows(qryInvoiceItems)}};
     // The receipt is headed with the shop it comes from.
     const TConfig &config = TConfig::instance();
     run.variables = {{u"StoreName"_s, config.StoreName}, {u"StoreLocation"_s, config.StoreLocation}};

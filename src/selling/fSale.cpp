@@ -9,6 +9,7 @@
 #include "selling/SaleLists.h"
 #include "selling/SaleStore.h"
 #include "store/Lookups.h"
+#include "store/fDM.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/CompletingComboBox.h"
 #include "widgets/MFStringGrid.h"
@@ -201,13 +202,13 @@ void TfrmSale::keyPressEvent(QKeyEvent *event)
 void TfrmSale::FormShow()
 {
     if (QuickSale)
-        edtInvoice->setText(NextInvoiceNumber());
+        edtInvoice->setText(NextInvoiceNumber(TDM::instance()));
     edtInvoice->setEnabled(!QuickSale);
     AdvStringGrid1->setEnabled(QuickSale);
     for (TAmountEdit *box : {edtSubTotal, edtTax, edtGrandTotal, edtChange})
         box->applyAmountMask();
     QStringList paymentTypes;
-    FillPaymentTypeList(paymentTypes);
+    FillPaymentTypeList(TDM::instance(), paymentTypes);
     rgPaymentMethod->setItems(paymentTypes);
     const SaleListEntries lists = LoadSaleLists(TConfig::instance().DataPath);
     cboDiscount->setEntries(lists.discounts);
@@ -245,7 +246,7 @@ void TfrmSale::AdvStringGrid1CompleteRow(int row, int column)
 
 void TfrmSale::completeRow(int row)
 {
-    StoreCatalogue catalogue;
+    StoreCatalogue catalogue(TDM::instance());
     const std::optional<CompletedLine> line = CompleteLine(AdvStringGrid1->cellText(row, ItemColumn), catalogue);
     if (!line)
         return;
@@ -299,7 +300,7 @@ void TfrmSale::btnCancelClick()
         rgPaymentMethod->setItemIndex(-1);
         applyPaymentMethodRule();
         if (QuickSale)
-            edtInvoice->setText(NextInvoiceNumber());
+            edtInvoice->setText(NextInvoiceNumber(TDM::instance()));
         ReceiptPrinted = false;
         AdvStringGrid1->goToCell(0, ItemColumn);
     });
@@ -339,9 +340,10 @@ void TfrmSale::btnPrintClick()
 // printed again.
 void TfrmSale::storeSaleAndRunReceipt()
 {
-    const SaleRecord sale = saleOnScreen();
+    const SaleRecord sale = ReadSale(saleOnScreen());
+    TDM &dm = TDM::instance();
     try {
-        StoreSale(sale, [&sale] { RunSaleReceipt(sale.invoice); });
+        StoreSale(dm, sale, [&dm, &sale] { RunSaleReceipt(dm, sale.invoice); });
         ReceiptPrinted = true;
     } catch (...) {
         Dialogs::instance().message(SaleNotStoredMessage(currentExceptionText()));
@@ -358,10 +360,10 @@ QList<SaleLine> TfrmSale::gridLines() const
     return lines;
 }
 
-SaleRecord TfrmSale::saleOnScreen() const
+SaleOnScreen TfrmSale::saleOnScreen() const
 {
     const TConfig &config = TConfig::instance();
-    SaleRecord sale;
+    SaleOnScreen sale;
     sale.invoice = edtInvoice->text();
     sale.lines = gridLines();
     sale.subTotal = edtSubTotal->text();

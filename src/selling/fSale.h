@@ -10,7 +10,7 @@ class TCompletingComboBox;
 class TMFStringGrid;
 class TRadioGroup;
 struct SaleLine;
-struct SaleRecord;
+struct SaleOnScreen;
 
 // The sale screen: items typed or scanned into the grid, completed from the
 // catalogue, totals, payment and change, and the completion that stores the
@@ -54,7 +54,7 @@ private:
     void runTotals();
     void applyPaymentMethodRule();
     QList<SaleLine> gridLines() const;
-    SaleRecord saleOnScreen() const;
+    SaleOnScreen saleOnScreen() const;
     void storeSaleAndRunReceipt();
 
     QLineEdit *edtInvoice;

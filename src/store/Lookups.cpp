@@ -8,33 +8,30 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-// The lookups read with statements of their own, so the tables' filters and
-// index choices (which screens and reports set) are never touched.
-
 namespace {
-TTable &opened(TTable &table)
+TTable &opened(TDM &dm, TTable &table)
 {
-    TDM::instance().OpenTable(table);
+    dm.OpenTable(table);
     return table;
 }
 
 // The rows, in the given order, whose field equals the value; only the
 // fields asked for are read, and the value is bound, never pasted in.
-QSqlQuery selectWhere(TTable &table, const QString &fields, const QString &field, const QVariant &value,
+QSqlQuery selectWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
                       const QString &order, const QString &limit = {})
 {
-    opened(table);
-    return Sql::run(TDM::instance().DB(),
+    opened(dm, table);
+    return Sql::run(dm.DB(),
                     QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table.name())
                         + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order
                         + limit,
                     {value}, table.name());
 }
 
-std::optional<QSqlRecord> firstWhere(TTable &table, const QString &fields, const QString &field,
+std::optional<QSqlRecord> firstWhere(TDM &dm, TTable &table, const QString &fields, const QString &field,
                                      const QVariant &value, const QString &order)
 {
-    QSqlQuery query = selectWhere(table, fields, field, value, order, QStringLiteral(" LIMIT 1"));
+    QSqlQuery query = selectWhere(dm, table, fields, field, value, order, QStringLiteral(" LIMIT 1"));
     if (!query.next())
         return std::nullopt;
     return query.record();
@@ -42,10 +39,10 @@ std::optional<QSqlRecord> firstWhere(TTable &table, const QString &fields, const
 
 // Fills a list from one field of every row, in primary order; the list is
 // only replaced once the whole table has been read.
-void fillList(QStringList &list, TTable &table, const QString &field, bool skipBlank = false)
+void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, bool skipBlank = false)
 {
     QStringList filled;
-    const QList<TRecord> rows = opened(table).rows(Selection{});
+    const QList<TRecord> rows = opened(dm, table).rows();
     for (const TRecord &row : rows) {
         const QString text = row.asString(field);
         if (!skipBlank || !text.trimmed().isEmpty())
@@ -59,44 +56,44 @@ QString todayYearMonth()
     return Clock::instance().today().toString(QStringLiteral("yyMM"));
 }
 
-std::optional<QSqlRecord> customerByPhone(const QString &phone)
+std::optional<QSqlRecord> customerByPhone(TDM &dm, const QString &phone)
 {
-    return firstWhere(TDM::instance().tblCustomers, QStringLiteral("CustID"), QStringLiteral("HomePhone"), phone,
+    return firstWhere(dm, dm.tblCustomers, QStringLiteral("CustID"), QStringLiteral("HomePhone"), phone,
                       QStringLiteral("CustID"));
 }
 }
 
-int NextInvoiceCounter()
+int NextInvoiceCounter(TDM &dm)
 {
     // The last invoice in key order; an earlier month starts the counter
     // again, the same or a later one (a clock set back) carries it on.
-    const std::optional<TRecord> last = opened(TDM::instance().tblSales).last(Selection{});
+    const std::optional<TRecord> last = opened(dm, dm.tblSales).last();
     QString invoice = last ? last->asString(QStringLiteral("Invoice")) : QString();
     if (invoice.isEmpty() || LeftText(invoice, 4) < todayYearMonth())
         invoice = QStringLiteral("000000");
     return StrToInt(RightText(invoice, 6)) + 1;
 }
 
-QString NextInvoiceNumber()
+QString NextInvoiceNumber(TDM &dm)
 {
-    return todayYearMonth() + QStringLiteral("%1").arg(NextInvoiceCounter(), 6, 10, QLatin1Char('0'));
+    return todayYearMonth() + QStringLiteral("%1").arg(NextInvoiceCounter(dm), 6, 10, QLatin1Char('0'));
 }
 
-bool CustomerExistsByPhone(const QString &phone)
+bool CustomerExistsByPhone(TDM &dm, const QString &phone)
 {
-    return customerByPhone(phone).has_value();
+    return customerByPhone(dm, phone).has_value();
 }
 
-int CustomerIDByPhone(const QString &phone)
+int CustomerIDByPhone(TDM &dm, const QString &phone)
 {
-    const std::optional<QSqlRecord> customer = customerByPhone(phone);
+    const std::optional<QSqlRecord> customer = customerByPhone(dm, phone);
     return customer ? customer->value(0).toInt() : 0;
 }
 
-QList<QStringList> CustomerComboRows(const QString &phone)
+QList<QStringList> CustomerComboRows(TDM &dm, const QString &phone)
 {
     QList<QStringList> items;
-    QSqlQuery customers = selectWhere(TDM::instance().tblCustomers, QStringLiteral("CustID, LastName, FirstName"),
+    QSqlQuery customers = selectWhere(dm, dm.tblCustomers, QStringLiteral("CustID, LastName, FirstName"),
                                       QStringLiteral("HomePhone"), phone, QStringLiteral("CustID"));
     while (customers.next())
         items.append({customers.value(0).toString(), customers.value(1).toString(), QString(),
@@ -104,7 +101,7 @@ QList<QStringList> CustomerComboRows(const QString &phone)
     return items;
 }
 
-CustomerDetails GetCustomer(const QString &custID)
+CustomerDetails GetCustomer(TDM &dm, const QString &custID)
 {
     // The number goes to the database as a number, never as raw text.
     bool isNumber = false;
@@ -112,26 +109,26 @@ CustomerDetails GetCustomer(const QString &custID)
     if (!isNumber)
         return {};
     const std::optional<QSqlRecord> customer =
-        firstWhere(TDM::instance().tblCustomers, QStringLiteral("LastName, FirstName, Gender"),
+        firstWhere(dm, dm.tblCustomers, QStringLiteral("LastName, FirstName, Gender"),
                    QStringLiteral("CustID"), number, QStringLiteral("CustID"));
     if (!customer)
         return {};
     return {customer->value(0).toString(), customer->value(1).toString(), customer->value(2).toInt()};
 }
 
-ProductDetails GetProduct(const QString &productID)
+ProductDetails GetProduct(TDM &dm, const QString &productID)
 {
     const std::optional<QSqlRecord> product =
-        firstWhere(TDM::instance().tblProducts, QStringLiteral("Description, SellingPrice"),
+        firstWhere(dm, dm.tblProducts, QStringLiteral("Description, SellingPrice"),
                    QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
     if (!product)
         return {QString(), FixedTwoDecimals(0)};
     return {product->value(0).toString(), FixedTwoDecimals(product->value(1).toDouble())};
 }
 
-QString ProductIDByUPC(const QString &upc)
+QString ProductIDByUPC(TDM &dm, const QString &upc)
 {
-    const std::optional<QSqlRecord> product = firstWhere(TDM::instance().tblProducts, QStringLiteral("ProductID"),
+    const std::optional<QSqlRecord> product = firstWhere(dm, dm.tblProducts, QStringLiteral("ProductID"),
                                                          QStringLiteral("UPCCode"), upc, QStringLiteral("ProductID"));
     return product ? product->value(0).toString() : QString();
 }
@@ -141,50 +138,50 @@ bool IsUPCCode(const QString &text)
     return (text.size() == 12 || text.size() == 13) && IsNumberText(text);
 }
 
-QString PaymentTypeName(int id)
+QString PaymentTypeName(TDM &dm, int id)
 {
-    const std::optional<QSqlRecord> type = firstWhere(TDM::instance().tblPaymentTypes, QStringLiteral("PaymentType"),
+    const std::optional<QSqlRecord> type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("PaymentType"),
                                                       QStringLiteral("ID"), id, QStringLiteral("ID"));
     return type ? type->value(0).toString() : QString();
 }
 
-int PaymentTypeID(const QString &name)
+int PaymentTypeID(TDM &dm, const QString &name)
 {
-    const std::optional<QSqlRecord> type = firstWhere(TDM::instance().tblPaymentTypes, QStringLiteral("ID"),
+    const std::optional<QSqlRecord> type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("ID"),
                                                       QStringLiteral("PaymentType"), name, QStringLiteral("ID"));
     return type ? type->value(0).toInt() : -1;
 }
 
-QString EmployeeIDByName(const QString &name)
+QString EmployeeIDByName(TDM &dm, const QString &name)
 {
-    const std::optional<QSqlRecord> employee = firstWhere(TDM::instance().tblEmployees, QStringLiteral("EmployeeID"),
+    const std::optional<QSqlRecord> employee = firstWhere(dm, dm.tblEmployees, QStringLiteral("EmployeeID"),
                                                           QStringLiteral("Name"), name, QStringLiteral("EmployeeID"));
     return employee ? employee->value(0).toString() : QString();
 }
 
-void FillPhoneList(QStringList &list)
+void FillPhoneList(TDM &dm, QStringList &list)
 {
-    fillList(list, TDM::instance().tblCustomers, QStringLiteral("HomePhone"), true);
+    fillList(dm, list, dm.tblCustomers, QStringLiteral("HomePhone"), true);
 }
 
-void FillPaymentTypeList(QStringList &list)
+void FillPaymentTypeList(TDM &dm, QStringList &list)
 {
-    fillList(list, TDM::instance().tblPaymentTypes, QStringLiteral("PaymentType"));
+    fillList(dm, list, dm.tblPaymentTypes, QStringLiteral("PaymentType"));
 }
 
-void FillProductList(QStringList &list)
+void FillProductList(TDM &dm, QStringList &list)
 {
-    fillList(list, TDM::instance().tblProducts, QStringLiteral("ProductID"));
+    fillList(dm, list, dm.tblProducts, QStringLiteral("ProductID"));
 }
 
-void FillStoreList(QStringList &list)
+void FillStoreList(TDM &dm, QStringList &list)
 {
-    fillList(list, TDM::instance().tblStores, QStringLiteral("StoreID"));
+    fillList(dm, list, dm.tblStores, QStringLiteral("StoreID"));
 }
 
-void FillSupplierList(QStringList &list)
+void FillSupplierList(TDM &dm, QStringList &list)
 {
-    fillList(list, TDM::instance().tblSuppliers, QStringLiteral("SupplierID"));
+    fillList(dm, list, dm.tblSuppliers, QStringLiteral("SupplierID"));
 }
 
 QString ExpandDateMacro(const QString &text)

@@ -3,53 +3,37 @@
 #include "store/Dialect.h"
 #include "store/Sql.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
-TQuery::TQuery(QString connectionName)
-    : m_connection(std::move(connectionName))
+TQuery::TQuery(QSqlDatabase db, QString sql, QVariantList values)
+    : m_db(std::move(db))
+    , m_sql(std::move(sql))
+    , m_values(std::move(values))
 {
 }
 
-void TQuery::setSQL(const QString &text)
+void TQuery::setFilter(const QString &condition, const QVariantList &values)
 {
-    close();
-    m_sql = text;
-}
-
-void TQuery::setFilter(const QString &expression)
-{
-    m_filter = expression;
-    reopenIfActive();
-}
-
-void TQuery::setFiltered(bool on)
-{
-    m_filtered = on;
-    reopenIfActive();
-}
-
-void TQuery::reopenIfActive()
-{
-    if (m_active)
-        open();
+    m_filter = condition;
+    m_filterValues = values;
 }
 
 QString TQuery::engineStatement() const
 {
     const QString statement = TranslateDialect(m_sql);
-    if (!m_filtered || m_filter.trimmed().isEmpty())
+    if (m_filter.trimmed().isEmpty())
         return statement;
     return u"SELECT * FROM ("_s + statement + u") WHERE "_s + TranslateDialect(m_filter);
 }
 
 void TQuery::open()
 {
-    close();
-    QSqlQuery query = Sql::run(QSqlDatabase::database(m_connection, false), engineStatement());
+    m_fields.clear();
+    m_rows.clear();
+    QSqlQuery query = Sql::run(m_db, engineStatement(), m_values + m_filterValues);
     const QSqlRecord shape = query.record();
     for (int i = 0; i < shape.count(); ++i)
         m_fields.append(shape.fieldName(i));
@@ -59,20 +43,13 @@ void TQuery::open()
             values.append(query.value(i));
         m_rows.append(TRecord(m_fields, values));
     }
-    m_active = true;
-}
-
-void TQuery::close()
-{
-    m_active = false;
-    m_fields.clear();
-    m_rows.clear();
 }
 
 int TQuery::execSQL()
 {
-    close();
-    return Sql::runDialect(QSqlDatabase::database(m_connection, false), m_sql).numRowsAffected();
+    m_fields.clear();
+    m_rows.clear();
+    return Sql::runDialect(m_db, m_sql, m_values).numRowsAffected();
 }
 
 QVariant TQuery::value(const QString &field) const

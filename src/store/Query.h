@@ -3,48 +3,51 @@
 #include "store/Record.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
-// An SQL query of the database module (qry1, qryInvoice, qryInvoiceItems).
-// Its text is in the program's dialect; opening runs it and keeps the rows.
-// A record filter restricts the rows of the open query (Invoice='2412000007').
+// An SQL query of the database module (qry1, qryInvoice, qryInvoiceItems),
+// made where it is needed and gone with the work it serves, so no screen
+// finds another's statement or filter in it. The statement is in the
+// program's dialect; values go to its ? marks, never into its text. A
+// record filter restricts the statement's rows ("Invoice=?" with the
+// invoice bound to the mark).
+//
+//   TQuery qryInvoice(dm.DB(), u"SELECT ... FROM PaymentTypes p INNER JOIN Sales s ON (...)"_s);
+//   qryInvoice.setFilter(u"Invoice=?"_s, {invoice});
+//   qryInvoice.open();
 class TQuery
 {
 public:
-    explicit TQuery(QString connectionName);
+    TQuery(QSqlDatabase db, QString sql, QVariantList values = {});
 
-    void setSQL(const QString &text);
     const QString &SQL() const { return m_sql; }
-    void setFilter(const QString &expression);
-    const QString &filter() const { return m_filter; }
-    void setFiltered(bool on);
-    bool filtered() const { return m_filtered; }
+    // The condition, in the dialect, over the statement's fields, and the
+    // values of its ? marks. Takes effect at the next open().
+    void setFilter(const QString &condition, const QVariantList &values = {});
 
-    // Runs the statement (and the record filter when it is on) and keeps the rows.
+    // Runs the statement (restricted by the record filter) and keeps its rows.
+    // Raises EDBEngineError when the engine refuses it.
     void open();
-    void close();
-    bool active() const { return m_active; }
     // Runs a statement that returns no rows; the number of rows it changed.
     int execSQL();
 
     const QList<TRecord> &rows() const { return m_rows; }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    QStringList fieldNames() const { return m_fields; }
+    const QStringList &fieldNames() const { return m_fields; }
     // A field of the first row; null (and "" as text) when there is none.
     QVariant value(const QString &field) const;
     QString text(const QString &field) const { return value(field).toString(); }
 
-    // The engine's statement that open() runs, for views that show the result.
+private:
     QString engineStatement() const;
 
-private:
-    void reopenIfActive();
-
-    QString m_connection;
+    QSqlDatabase m_db;
     QString m_sql;
+    QVariantList m_values;
     QString m_filter;
-    bool m_filtered = false;
-    bool m_active = false;
+    QVariantList m_filterValues;
     QStringList m_fields;
     QList<TRecord> m_rows;
 };

@@ -38,9 +38,10 @@ QSqlQuery run(const QSqlDatabase &db, const QString &statement, const QVariantLi
     return query;
 }
 
-QSqlQuery runDialect(const QSqlDatabase &db, const QString &statement, const QString &table)
+QSqlQuery runDialect(const QSqlDatabase &db, const QString &statement, const QVariantList &values,
+                     const QString &table)
 {
-    return run(db, TranslateDialect(statement), {}, table);
+    return run(db, TranslateDialect(statement), values, table);
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values,

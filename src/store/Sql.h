@@ -13,8 +13,9 @@ namespace Sql {
 // Runs a statement written for the engine, with bound values.
 QSqlQuery run(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {},
               const QString &table = {});
-// Runs a statement of the program's dialect (translated first).
-QSqlQuery runDialect(const QSqlDatabase &db, const QString &statement, const QString &table = {});
+// Runs a statement of the program's dialect (translated first), with bound values.
+QSqlQuery runDialect(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {},
+                     const QString &table = {});
 // The first column of the first row, null when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {},
                 const QString &table = {});

@@ -12,17 +12,18 @@ const QString ByPurchaseDate = QStringLiteral("PurchaseDate");
 const QString NoSupplier = QStringLiteral("");
 constexpr int OnHand = 0;
 
-TTable &inventoryAmounts()
+TTable &inventoryAmounts(TDM &dm)
 {
-    TTable &table = TDM::instance().tblInventoryAmounts;
-    TDM::instance().OpenTable(table);
-    return table;
+    dm.OpenTable(dm.tblInventoryAmounts);
+    return dm.tblInventoryAmounts;
 }
 
-QString onHandFilter(const QString &store, const QString &product)
+// The store's on-hand batches of the product, in purchase order; a further
+// condition narrows them.
+Selection onHandBatches(const QString &store, const QString &product, const QString &further = {})
 {
-    return QStringLiteral("StoreID=") + QuotedText(store) + QStringLiteral(" AND ProductID=") + QuotedText(product)
-        + QStringLiteral(" AND InventoryType=0");
+    return {QStringLiteral("StoreID=? AND ProductID=? AND InventoryType=0") + further, {store, product},
+            ByPurchaseDate};
 }
 
 void logStockError(const QString &line)
@@ -74,11 +75,10 @@ int takeFromBatches(TTable &table, QList<TRecord> batches, int pieces)
 }
 }
 
-void DepleteStock(const QString &store, const QString &product, int pieces)
+void DepleteStock(TDM &dm, const QString &store, const QString &product, int pieces)
 {
-    TTable &table = inventoryAmounts();
-    const QList<TRecord> batches =
-        table.rows(Selection{onHandFilter(store, product) + QStringLiteral(" AND Quantity >= 0"), ByPurchaseDate});
+    TTable &table = inventoryAmounts(dm);
+    const QList<TRecord> batches = table.rows(onHandBatches(store, product, QStringLiteral(" AND Quantity >= 0")));
     if (batches.isEmpty()) {
         addToTodaysBatch(table, store, product, -pieces);
         logStockError(product + QStringLiteral(" at ") + store + QStringLiteral(" not found but ")
@@ -92,10 +92,10 @@ void DepleteStock(const QString &store, const QString &product, int pieces)
     }
 }
 
-void RestoreStock(const QString &store, const QString &product, int pieces)
+void RestoreStock(TDM &dm, const QString &store, const QString &product, int pieces)
 {
-    TTable &table = inventoryAmounts();
-    std::optional<TRecord> newest = table.last(Selection{onHandFilter(store, product), ByPurchaseDate});
+    TTable &table = inventoryAmounts(dm);
+    std::optional<TRecord> newest = table.last(onHandBatches(store, product));
     if (!newest) {
         addToTodaysBatch(table, store, product, pieces);
         return;

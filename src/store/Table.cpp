@@ -6,7 +6,6 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 
-
 using namespace Qt::StringLiterals;
 
 TTable::TTable(QString connectionName, QString tableName)
@@ -69,28 +68,16 @@ QStringList TTable::indexFields(const QString &index) const
     return fields;
 }
 
-void TTable::setIndexName(const QString &index)
+QString TTable::whereClause(const Selection &selection)
 {
-    indexFields(index);
-    m_current.index = index;
-}
-
-Selection TTable::currentSelection() const
-{
-    return {m_filtered ? m_filterText : QString(), m_current.index};
-}
-
-QString TTable::whereClause(const Selection &selection, const QStringList &conditions)
-{
-    QStringList parts = conditions;
-    if (!selection.filter.trimmed().isEmpty())
-        parts.prepend(u'(' + TranslateDialect(selection.filter) + u')');
-    return parts.isEmpty() ? QString() : u" WHERE "_s + parts.join(u" AND "_s);
+    if (selection.filter.trimmed().isEmpty())
+        return {};
+    return u" WHERE ("_s + TranslateDialect(selection.filter) + u')';
 }
 
 QString TTable::selectText(const Selection &selection, const Reading &reading) const
 {
-    QString statement = u"SELECT * FROM "_s + Sql::quoted(m_name) + whereClause(selection, reading.conditions);
+    QString statement = u"SELECT * FROM "_s + Sql::quoted(m_name) + whereClause(selection);
     QStringList fields = indexFields(selection.index);
     // Rows equal on a secondary index follow the primary key, so the order is always the same.
     for (const QString &field : m_key) {
@@ -126,28 +113,28 @@ QList<TRecord> TTable::fetch(const QString &statement, const QVariantList &value
 QList<TRecord> TTable::rows(const Selection &selection) const
 {
     requireOpen();
-    return fetch(selectText(selection, {}), {});
+    return fetch(selectText(selection, {}), selection.values);
 }
 
 std::optional<TRecord> TTable::first(const Selection &selection) const
 {
     requireOpen();
-    const QList<TRecord> found = fetch(selectText(selection, {.conditions = {}, .limit = 1}), {});
+    const QList<TRecord> found = fetch(selectText(selection, {.limit = 1}), selection.values);
     return found.isEmpty() ? std::nullopt : std::optional<TRecord>(found.first());
 }
 
 std::optional<TRecord> TTable::last(const Selection &selection) const
 {
     requireOpen();
-    const QList<TRecord> found = fetch(selectText(selection, {.conditions = {}, .reversed = true, .limit = 1}), {});
+    const QList<TRecord> found = fetch(selectText(selection, {.reversed = true, .limit = 1}), selection.values);
     return found.isEmpty() ? std::nullopt : std::optional<TRecord>(found.first());
 }
 
 int TTable::count(const Selection &selection) const
 {
     requireOpen();
-    const QString statement = u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection, {});
-    return Sql::scalar(db(), statement, {}, m_name).toInt();
+    const QString statement = u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection);
+    return Sql::scalar(db(), statement, selection.values, m_name).toInt();
 }
 
 std::optional<TRecord> TTable::findKey(const QVariantList &values, const QString &index) const
@@ -157,9 +144,7 @@ std::optional<TRecord> TTable::findKey(const QVariantList &values, const QString
     QStringList conditions;
     for (int i = 0; i < values.size() && i < fields.size(); ++i)
         conditions.append(Sql::quoted(fields[i]) + u" = ?"_s);
-    const QString statement = selectText({{}, index}, {.conditions = conditions, .limit = 1});
-    const QList<TRecord> found = fetch(statement, values.mid(0, fields.size()));
-    return found.isEmpty() ? std::nullopt : std::optional<TRecord>(found.first());
+    return first({conditions.join(u" AND "_s), values.mid(0, fields.size()), index});
 }
 
 TRecord TTable::newRecord() const
@@ -258,23 +243,4 @@ void TTable::remove(const TRecord &record)
 {
     requireOpen();
     Sql::run(db(), u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(), record.m_key, m_name);
-}
-
-FilterScope::FilterScope(TTable &table, const QString &filter, const QString &index)
-    : m_table(table)
-    , m_index(table.indexName())
-    , m_filter(table.filter())
-    , m_filtered(table.filtered())
-{
-    table.setIndexName(index);
-    table.setFilter(filter);
-    table.setFiltered(!filter.isEmpty());
-}
-
-FilterScope::~FilterScope()
-{
-    m_table.setFilter(m_filter);
-    m_table.setFiltered(m_filtered);
-    // The index was checked when it was first set.
-    m_table.m_current.index = m_index;
 }

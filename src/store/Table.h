@@ -10,17 +10,18 @@
 #include <optional>
 
 // Which rows of a table a read returns and in what order: a filter in the
-// program's expression language (StoreID='S1' AND Quantity >= 0, empty for
-// all rows) and an index name (empty for the primary index).
+// program's expression language with ? marks for its values
+// ("StoreID=? AND Quantity >= 0", empty for all rows), the values bound to
+// the marks in order, and an index name (empty for the primary index).
 struct Selection {
     QString filter;
+    QVariantList values;
     QString index;
 };
 
 // The database module's object for one table. Reads are SQL over the
-// table, in primary or secondary index order; writes go one row at a time.
-// The object also keeps an index and filter state for the screens and
-// reports that show "the table as it is set" (FilterScope restores it).
+// table, in primary or secondary index order, restricted by a selection
+// that the caller passes with each read; writes go one row at a time.
 class TTable
 {
 public:
@@ -40,23 +41,10 @@ public:
     // The fields of a named index ("" is the primary index).
     QStringList indexFields(const QString &index) const;
 
-    // The state used by reads without an explicit selection.
-    void setIndexName(const QString &index);
-    const QString &indexName() const { return m_current.index; }
-    void setFilter(const QString &expression) { m_filterText = expression; }
-    const QString &filter() const { return m_filterText; }
-    void setFiltered(bool on) { m_filtered = on; }
-    bool filtered() const { return m_filtered; }
-    Selection currentSelection() const;
-
-    QList<TRecord> rows() const { return rows(currentSelection()); }
-    QList<TRecord> rows(const Selection &selection) const;
-    std::optional<TRecord> first() const { return first(currentSelection()); }
-    std::optional<TRecord> first(const Selection &selection) const;
-    std::optional<TRecord> last() const { return last(currentSelection()); }
-    std::optional<TRecord> last(const Selection &selection) const;
-    int count() const { return count(currentSelection()); }
-    int count(const Selection &selection) const;
+    QList<TRecord> rows(const Selection &selection = {}) const;
+    std::optional<TRecord> first(const Selection &selection = {}) const;
+    std::optional<TRecord> last(const Selection &selection = {}) const;
+    int count(const Selection &selection = {}) const;
     bool isEmpty() const { return count() == 0; }
 
     // The first row whose fields of the index (primary when "") equal the
@@ -74,15 +62,13 @@ public:
     void remove(const TRecord &record);
 
 private:
-    friend class FilterScope;
     QSqlDatabase db() const;
     void requireOpen() const;
     struct Reading {
-        QStringList conditions; // further conditions with bound values
         bool reversed = false;
         int limit = 0;
     };
-    static QString whereClause(const Selection &selection, const QStringList &conditions);
+    static QString whereClause(const Selection &selection);
     QString selectText(const Selection &selection, const Reading &reading) const;
     QList<TRecord> fetch(const QString &statement, const QVariantList &values) const;
     QString keyCondition() const;
@@ -95,24 +81,4 @@ private:
     bool m_active = false;
     QStringList m_fields;
     QStringList m_key;
-    Selection m_current;
-    QString m_filterText;
-    bool m_filtered = false;
-};
-
-// Sets a table's index and filter for a while and puts the previous ones
-// back on every path.
-class FilterScope
-{
-public:
-    FilterScope(TTable &table, const QString &filter, const QString &index = {});
-    ~FilterScope();
-    FilterScope(const FilterScope &) = delete;
-    FilterScope &operator=(const FilterScope &) = delete;
-
-private:
-    TTable &m_table;
-    QString m_index;
-    QString m_filter;
-    bool m_filtered;
 };

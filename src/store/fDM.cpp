@@ -1,7 +1,6 @@
 #include "store/fDM.h"
 
 #include "config/Config.h"
-#include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/System.h"
 #include "store/EngineError.h"
@@ -39,8 +38,9 @@ const QString SecurityPassword = u"plintok"_s;
 
 } // namespace
 
-TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, int busyTimeoutMs)
+TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, TellUserFn tellUser, int busyTimeoutMs)
     : m_config(config)
+    , m_tellUser(std::move(tellUser))
     , m_connectionName(freeConnectionName())
     , tblCustomers(m_connectionName, u"Customers"_s)
     , tblSales(m_connectionName, u"Sales"_s)
@@ -59,9 +59,6 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, int busyTimeoutMs)
     , tblInventoryTypes(m_connectionName, u"InventoryTypes"_s)
     , tblSecurity(m_connectionName, u"Security"_s)
     , tblUsers(m_connectionName, u"Users"_s)
-    , qry1(m_connectionName)
-    , qryInvoice(m_connectionName)
-    , qryInvoiceItems(m_connectionName)
 {
     CheckDataFiles(m_config, askDataFolder);
     m_previous = current();
@@ -69,8 +66,8 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, int busyTimeoutMs)
     Maintenance::setTemporaryFolder(System::instance().temporaryFolder());
     connectDatabase(m_config.DataPath, busyTimeoutMs);
     if (m_connected) {
-        guarded([this] { UpgradeDatabase(); });
-        guarded([this] { RecordUserIn(*this); });
+        tellingErrors([this] { UpgradeDatabase(); });
+        tellingErrors([this] { RecordUserIn(*this); });
     }
     AddPassword(SecurityPassword);
 }
@@ -78,7 +75,7 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, int busyTimeoutMs)
 TDM::~TDM()
 {
     if (m_connected)
-        guarded([this] { RecordUserOut(*this); });
+        tellingErrors([this] { RecordUserOut(*this); });
     current() = m_previous;
     {
         QSqlDatabase db = DB();
@@ -101,6 +98,23 @@ bool TDM::exists()
     return current() != nullptr;
 }
 
+void TDM::tellUser(const QString &text) const
+{
+    if (m_tellUser)
+        m_tellUser(text);
+}
+
+bool TDM::tellingErrors(const std::function<void()> &step) const
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        tellUser(currentExceptionText());
+        return false;
+    }
+}
+
 QSqlDatabase TDM::DB() const
 {
     return QSqlDatabase::database(m_connectionName, false);
@@ -117,11 +131,11 @@ void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
     db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
     if (!QFileInfo(m_file).isFile())
         return;
-    if (!db.open()) {
-        Dialogs::instance().message(engineErrorFrom(db.lastError(), QString()).message());
-        return;
-    }
-    m_connected = guarded([&db] { Maintenance::configureConnection(db); });
+    m_connected = tellingErrors([&db] {
+        if (!db.open())
+            throw engineErrorFrom(db.lastError(), QString());
+        Maintenance::configureConnection(db);
+    });
 }
 
 void TDM::OpenTable(TTable &table)
@@ -150,15 +164,14 @@ void TDM::UpgradeDatabase()
             if (error.code() == EngineCode::AccessDenied)
                 accessDenied = true;
             else
-                Dialogs::instance().message(error.message());
+                tellUser(error.message());
         } catch (const std::exception &error) {
-            Dialogs::instance().message(QString::fromUtf8(error.what()));
+            tellUser(QString::fromUtf8(error.what()));
         }
     }
     if (accessDenied) {
-        Dialogs::instance().message(
-            u"Database Update Failed. This new version requires database updates. Make sure no one else is "
-            "using the software and restart."_s);
+        tellUser(u"Database Update Failed. This new version requires database updates. Make sure no one else is "
+                 "using the software and restart."_s);
     }
 }
 

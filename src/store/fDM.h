@@ -1,7 +1,6 @@
 #pragma once
 
-#include "config/DataFiles.h"
-#include "store/Query.h"
+#include "store/DataFiles.h"
 #include "store/Table.h"
 #include "store/Transaction.h"
 
@@ -13,11 +12,15 @@
 
 class TConfig;
 
+// What start-up and shutdown have to tell the user (an engine error, the
+// upgrade's refusal); the screen layer shows it, the module stays silent.
+using TellUserFn = std::function<void(const QString &text)>;
+
 // The program's database module: the connection to the store database
-// "kvtl" in the data folder, one table object per table, the general query
-// qry1 and the receipt queries. One program-wide instance lives from
-// start-up to shutdown (TDM::instance()); tests make their own on a
-// temporary data folder.
+// "kvtl" in the data folder and one table object per table. Queries
+// (TQuery, Query.h) are made per use on DB(). One program-wide instance
+// lives from start-up to shutdown (TDM::instance()); tests make their own
+// on a temporary data folder.
 class TDM
 {
 public:
@@ -26,8 +29,10 @@ public:
     // Creation: the data-files loop (askDataFolder shows the data-missing
     // dialog), the engine's temporary folder, the upgrade, connecting,
     // recording the user's start and registering the Security password.
-    TDM(TConfig &config, AskDataFolderFn askDataFolder, int busyTimeoutMs = DefaultBusyTimeoutMs);
-    // Records the user's leaving time while still connected; an error there is shown.
+    // Each problem met on the way goes to tellUser, and creation goes on.
+    TDM(TConfig &config, AskDataFolderFn askDataFolder, TellUserFn tellUser,
+        int busyTimeoutMs = DefaultBusyTimeoutMs);
+    // Records the user's leaving time while still connected; an error there goes to tellUser.
     ~TDM();
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
@@ -66,8 +71,12 @@ public:
 
 private:
     void connectDatabase(const QString &dataPath, int busyTimeoutMs);
+    void tellUser(const QString &text) const;
+    // Runs a step of start-up or shutdown; its error goes to the user. False when it failed.
+    bool tellingErrors(const std::function<void()> &step) const;
 
     TConfig &m_config;
+    TellUserFn m_tellUser;
     QString m_connectionName;
     QString m_file;
     bool m_connected = false;
@@ -92,7 +101,4 @@ public:
     TTable tblInventoryTypes;
     TTable tblSecurity;
     TTable tblUsers;
-    TQuery qry1;
-    TQuery qryInvoice;
-    TQuery qryInvoiceItems;
 };

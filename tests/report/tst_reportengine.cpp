@@ -238,14 +238,12 @@ private slots:
     {
         ReportFixture fixture;
         fixture.fillShop();
-        auto items = std::make_shared<QueryRows>(fixture.database(),
-                                                 QStringLiteral("SELECT Invoice, ProductID, Quantity FROM SaleItems"));
+        const QString sql = QStringLiteral("SELECT Invoice, ProductID, Quantity FROM SaleItems");
+        const auto items = fixture.rows(sql);
         QCOMPARE(items->rowCount(), 4);
-        items->setFilter(fieldEquals(QStringLiteral("Invoice"), QStringLiteral("2403000002")));
-        QCOMPARE(items->rowCount(), 1);
-        QCOMPARE(items->value(0, 1).toString(), QStringLiteral("P200"));
-        items->clearFilter();
-        QCOMPARE(items->rowCount(), 4);
+        const auto filtered = fixture.rows(sql, QStringLiteral("Invoice=?"), {QStringLiteral("2403000002")});
+        QCOMPARE(filtered->rowCount(), 1);
+        QCOMPARE(filtered->value(0, 1).toString(), QStringLiteral("P200"));
         QCOMPARE(items->fieldNames(), (QStringList{QStringLiteral("Invoice"), QStringLiteral("ProductID"), QStringLiteral("Quantity")}));
     }
 };

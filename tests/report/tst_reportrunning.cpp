@@ -9,6 +9,15 @@ namespace {
 const QString noPrinterMessage = QStringLiteral(
     "You do not have a default printer defined.\n\nPlease select a printer before running a report.");
 
+// Rows whose reading fails, as a dataset whose table went away.
+class UnreadableRows final : public RowSource
+{
+public:
+    QStringList fieldNames() const override { return {QStringLiteral("Invoice")}; }
+    int rowCount() const override { throw AppError(QStringLiteral("Table 'Sales' does not exist")); }
+    QVariant value(int, int) const override { return {}; }
+};
+
 // A selection that records when it is applied and released.
 DataSelection recorded(QStringList &log, const QString &name)
 {
@@ -80,14 +89,14 @@ private slots:
         const QString path = env.root() + QStringLiteral("r.frf");
         writeFile(path, QStringLiteral("<p>[varStore]</p>[band frDBDataSet1]<p>[frDBDataSet1.Invoice] "
                                        "[frDBDataSet1.NetSale:0.00]</p>[/band]"));
-        auto sales = std::make_shared<QueryRows>(fixture.database(), QStringLiteral("SELECT * FROM Sales"));
         Report report;
         ReportRun run;
         run.report = &report;
         run.templatePath = path;
         run.output = static_cast<ReportOutput>(output);
-        run.datasets = {{QStringLiteral("frDBDataSet1"), sales}};
-        run.selections = {filterRows(sales, fieldEquals(QStringLiteral("Invoice"), QStringLiteral("2403000001")))};
+        run.datasets = {{QStringLiteral("frDBDataSet1"),
+                         fixture.rows(QStringLiteral("SELECT * FROM Sales"), QStringLiteral("Invoice=?"),
+                                      {QStringLiteral("2403000001")})}};
         run.variables = {{QStringLiteral("varStore"), QStringLiteral("Main St")}};
         QVERIFY(RunReport(run));
 
@@ -95,8 +104,6 @@ private slots:
                                                                                : env.printing().printed;
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().toPlainText(), QStringLiteral("Main St\n2403000001 65.24\n"));
-        QVERIFY(!sales->filtered());
-        QCOMPARE(sales->rowCount(), 2);
     }
 
     void releasesSelectionsAfterAnError()
@@ -117,18 +124,17 @@ private slots:
     void releasesSelectionsWhenTheDataFails()
     {
         TestEnvironment env;
-        ReportFixture fixture;
         const QString path = env.root() + QStringLiteral("r.frf");
         writeFile(path, QStringLiteral("[band frDBDataSet3][frDBDataSet3.Invoice][/band]"));
-        auto missing = std::make_shared<QueryRows>(fixture.database(), QStringLiteral("SELECT * FROM NoSuchTable"));
+        QStringList log;
         Report report;
         ReportRun run;
         run.report = &report;
         run.templatePath = path;
-        run.datasets = {{QStringLiteral("frDBDataSet3"), missing}};
-        run.selections = {filterRows(missing, fieldEquals(QStringLiteral("Invoice"), QStringLiteral("x")))};
+        run.datasets = {{QStringLiteral("frDBDataSet3"), std::make_shared<UnreadableRows>()}};
+        run.selections = {recorded(log, QStringLiteral("Sales"))};
         QVERIFY_THROWS_EXCEPTION(AppError, RunReport(run));
-        QVERIFY(!missing->filtered());
+        QCOMPARE(log, (QStringList{QStringLiteral("Sales on"), QStringLiteral("Sales off")}));
     }
 
     void aFailingReleaseIsAnError_data()

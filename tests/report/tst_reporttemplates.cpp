@@ -1,5 +1,4 @@
 #include "report/ReportRunning.h"
-#include "store/Dialect.h"
 
 #include "ReportFixture.h"
 #include "TestEnvironment.h"
@@ -21,13 +20,6 @@ const QString workOrderSql = QStringLiteral(
 const QString itemsSql = QStringLiteral(
     "SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p"
     " INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)");
-
-// The statements are the program's own, so they go through its dialect
-// translation as the screens' do.
-std::shared_ptr<QueryRows> rows(const ReportFixture &fixture, const QString &sql)
-{
-    return std::make_shared<QueryRows>(fixture.database(), TranslateDialect(sql));
-}
 
 QString pdfText(const QString &path)
 {
@@ -154,23 +146,21 @@ private slots:
 
         if (name == u"rSale.frf" || name == u"rWorkOrder.frf") {
             const QString invoice = name == u"rSale.frf" ? QStringLiteral("2403000001") : QStringLiteral("2403000002");
-            auto header = rows(fixture, name == u"rSale.frf" ? invoiceSql : workOrderSql);
-            auto items = rows(fixture, itemsSql);
-            run.datasets = {{QStringLiteral("frDBDataSet1"), header}, {QStringLiteral("frDBDataSet2"), items}};
-            run.selections = {filterRows(header, fieldEquals(QStringLiteral("Invoice"), invoice)),
-                              filterRows(items, fieldEquals(QStringLiteral("Invoice"), invoice))};
+            const QString byInvoice = QStringLiteral("Invoice=?");
+            run.datasets = {{QStringLiteral("frDBDataSet1"),
+                             fixture.rows(name == u"rSale.frf" ? invoiceSql : workOrderSql, byInvoice, {invoice})},
+                            {QStringLiteral("frDBDataSet2"), fixture.rows(itemsSql, byInvoice, {invoice})}};
         } else if (name == u"rRefunds.frf") {
-            auto refunds = rows(fixture, QStringLiteral("SELECT * FROM Refunds"));
-            run.datasets = {{QStringLiteral("frDBDataSet3"), refunds}};
-            run.selections = {filterRows(refunds, fieldEquals(QStringLiteral("RefundID"), 12))};
+            run.datasets = {{QStringLiteral("frDBDataSet3"),
+                             fixture.rows(QStringLiteral("SELECT * FROM Refunds"), QStringLiteral("RefundID=?"), {12})}};
         } else if (name == u"rCashCount.frf") {
-            auto counts = rows(fixture, QStringLiteral("SELECT * FROM CashCount"));
-            run.datasets = {{QStringLiteral("frDBDataSet3"), counts}};
-            run.selections = {filterRows(counts, fieldEquals(QStringLiteral("CountDate"), QStringLiteral("2024-03-15")))};
+            run.datasets = {{QStringLiteral("frDBDataSet3"),
+                             fixture.rows(QStringLiteral("SELECT * FROM CashCount"), QStringLiteral("CountDate=?"),
+                                          {QStringLiteral("2024-03-15")})}};
         } else if (name == u"rEndOfDay.frf") {
-            auto days = rows(fixture, QStringLiteral("SELECT * FROM EndOfDay"));
-            run.datasets = {{QStringLiteral("frDBDataSet3"), days}};
-            run.selections = {filterRows(days, fieldEquals(QStringLiteral("Date"), QStringLiteral("2024-03-15")))};
+            run.datasets = {{QStringLiteral("frDBDataSet3"),
+                             fixture.rows(QStringLiteral("SELECT * FROM EndOfDay"), QStringLiteral("Date=?"),
+                                          {QStringLiteral("2024-03-15")})}};
             using namespace Qt::Literals::StringLiterals;
             run.variables += {{u"varTotalCustomers"_s, u"2"_s}, {u"varTotalItems"_s, u"3"_s},
                               {u"varAverageSale"_s, u"17.5"_s}, {u"varItemRatio"_s, u"1.5"_s},
@@ -192,7 +182,7 @@ private slots:
             QVERIFY(report.loadFromFile(ReportTemplatePath(name)));
             QString sql = report.dictionaryVariable(QStringLiteral("SQL")).value_or(QString());
             sql.replace(QStringLiteral("%DATE%"), QStringLiteral("2024-03-15"), Qt::CaseInsensitive);
-            run.datasets = {{QStringLiteral("frDBDataSet3"), rows(fixture, sql)}};
+            run.datasets = {{QStringLiteral("frDBDataSet3"), fixture.rows(sql)}};
         }
 
         QVERIFY(RunReport(run));

@@ -7,7 +7,7 @@
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
 
-#include "SaleFixture.h"
+#include "StoreFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // A store with a small catalogue, three payment types and the list files.
-class SaleStoreFixture : public SaleFixture
+class SaleStoreFixture : public StoreFixture
 {
 public:
     SaleStoreFixture()

@@ -2,8 +2,10 @@
 #include "selling/SaleCompletion.h"
 #include "selling/SaleError.h"
 #include "selling/SaleLists.h"
+#include "selling/SaleRecord.h"
 #include "store/Lookups.h"
 
+#include "ConversionError.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -90,8 +92,8 @@ private slots:
 
     void oneRowPerProductWithItsQuantitiesAdded()
     {
-        const QList<SaleItemRow> rows = SaleItemRows(
-            {line(u"P1"_s, u"2"_s), line(QString(), u"9"_s), line(u"P2"_s, QString()), line(u"P1"_s, u"3"_s)});
+        const QList<SaleItemRow> rows = SaleItemRows(ReadSaleLines(
+            {line(u"P1"_s, u"2"_s), line(QString(), u"9"_s), line(u"P2"_s, QString()), line(u"P1"_s, u"3"_s)}));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].productID, u"P1"_s);
         QCOMPARE(rows[0].quantity, std::optional<int>(5));
@@ -115,11 +117,38 @@ private slots:
         QFETCH(QString, coupon);
         QFETCH(QString, message);
         try {
-            SaleItemRows({line(u"P1"_s, quantity)});
+            SaleItemRows(ReadSaleLines({line(u"P1"_s, quantity)}));
             CouponAmount(coupon);
             QFAIL("a broken amount was accepted");
         } catch (const SaleError &error) {
             QCOMPARE(error.message(), message);
+        }
+    }
+
+    // The texts are read once; a text that is no number refuses the sale
+    // only where its number is used.
+    void aSaleIsReadOnceIntoNumbers()
+    {
+        SaleOnScreen screen;
+        screen.lines = {line(u"P1"_s, u"2.9"_s), line(QString(), u"x"_s), line(u"P2"_s, u"3"_s)};
+        screen.subTotal = u"12.50"_s;
+        screen.tax = u"abc"_s;
+        screen.discount = u"12.5% off"_s;
+        screen.coupon = u"5"_s;
+        const SaleRecord sale = ReadSale(screen);
+        QCOMPARE(sale.lines.size(), 2);
+        QCOMPARE(sale.lines[0].productID, u"P1"_s);
+        QCOMPARE(sale.lines[0].pieces, 2);
+        QCOMPARE(sale.lines[1].quantity.value(), std::optional<int>(3));
+        QCOMPARE(sale.netSale.value(), 12.5);
+        QCOMPARE(sale.discount, 0.125);
+        QCOMPARE(sale.coupon.value(), 5);
+        QCOMPARE(conversionErrorOf([&sale] { sale.tax.value(); }), u"'abc' is not a valid floating point value"_s);
+        try {
+            sale.lines[0].quantity.value();
+            QFAIL("a broken quantity was accepted");
+        } catch (const SaleError &error) {
+            QCOMPARE(error.message(), u"The quantity '2.9' of item P1 is not a whole number."_s);
         }
     }
 

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "store/Dialect.h"
+#include "store/EngineError.h"
 #include "store/Query.h"
 
 #include <QTest>
@@ -17,12 +18,10 @@ class TestDialect : public QObject
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<StoreFile> store;
 
-    QList<QStringList> rowsOf(const QString &sql, const QString &filter = {})
+    QList<QStringList> rowsOf(const QString &sql, const QString &filter = {}, const QVariantList &values = {})
     {
-        TQuery query(store->connectionName());
-        query.setSQL(sql);
-        query.setFilter(filter);
-        query.setFiltered(!filter.isEmpty());
+        TQuery query(store->db(), sql);
+        query.setFilter(filter, values);
         query.open();
         QList<QStringList> rows;
         for (const TRecord &record : query.rows()) {
@@ -164,38 +163,63 @@ private slots:
 
     void workOrderQueriesHonourTheRecordFilter_data()
     {
-        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("lastName");
-        QTest::newRow("Tuesday") << u"Invoice='2403000001'"_s << u"Tuesday"_s << u"Smith"_s;
-        QTest::newRow("no such weekday") << u"Invoice='2403000002'"_s << u""_s << u"O'Neil"_s;
-        QTest::newRow("Sunday") << u"Invoice='2403000004'"_s << u"Sunday"_s << u"O'Neil"_s;
+        QTest::newRow("Tuesday") << u"2403000001"_s << u"Tuesday"_s << u"Smith"_s;
+        QTest::newRow("no such weekday") << u"2403000002"_s << u""_s << u"O'Neil"_s;
+        QTest::newRow("Sunday") << u"2403000004"_s << u"Sunday"_s << u"O'Neil"_s;
     }
 
     void workOrderQueriesHonourTheRecordFilter()
     {
-        QFETCH(QString, filter);
+        QFETCH(QString, number);
         QFETCH(QString, day);
         QFETCH(QString, lastName);
-        TQuery invoice(store->connectionName());
-        invoice.setSQL(u"SELECT s.Invoice, s.Discount, s.Coupon, s.Tax, s.NetSale, s.Notes, s.Time, s.DayOfWeek, c.FirstName, c.LastName, c.HomePhone, IF (s.DayOfWeek = 0 THEN 'Sunday' ELSE IF (s.DayOfWeek = 1 THEN 'Monday' ELSE IF (s.DayOfWeek = 2 THEN 'Tuesday'  ELSE IF (s.DayOfWeek = 3 THEN 'Wednesday' ELSE IF (s.DayOfWeek = 4 THEN 'Thursday' ELSE IF (s.DayOfWeek = 5 THEN 'Friday' ELSE IF (s.DayOfWeek = 6 THEN 'Saturday' ELSE ''))))))) AS Day FROM Customers c INNER JOIN Sales s ON (c.CustID = s.CustID)"_s);
-        invoice.setFilter(filter);
-        invoice.setFiltered(true);
+        TQuery invoice(store->db(), u"SELECT s.Invoice, s.Discount, s.Coupon, s.Tax, s.NetSale, s.Notes, s.Time, s.DayOfWeek, c.FirstName, c.LastName, c.HomePhone, IF (s.DayOfWeek = 0 THEN 'Sunday' ELSE IF (s.DayOfWeek = 1 THEN 'Monday' ELSE IF (s.DayOfWeek = 2 THEN 'Tuesday'  ELSE IF (s.DayOfWeek = 3 THEN 'Wednesday' ELSE IF (s.DayOfWeek = 4 THEN 'Thursday' ELSE IF (s.DayOfWeek = 5 THEN 'Friday' ELSE IF (s.DayOfWeek = 6 THEN 'Saturday' ELSE ''))))))) AS Day FROM Customers c INNER JOIN Sales s ON (c.CustID = s.CustID)"_s);
+        invoice.open();
+        QCOMPARE(invoice.rows().size(), 4);
+        invoice.setFilter(u"Invoice=?"_s, {number});
         invoice.open();
         QCOMPARE(invoice.rows().size(), 1);
         QCOMPARE(invoice.text(u"Day"_s), day);
         QCOMPARE(invoice.text(u"LastName"_s), lastName);
-        invoice.setFiltered(false);
-        QCOMPARE(invoice.rows().size(), 4);
     }
 
     void receiptLinesHonourTheRecordFilter()
     {
         const QList<QStringList> lines = rowsOf(
             u"SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)"_s,
-            u"Invoice='2403000001'"_s);
+            u"Invoice=?"_s, {u"2403000001"_s});
         QCOMPARE(lines, (QList<QStringList>{{u"Chain"_s, u"15.5"_s, u"P2"_s, u"1"_s, u"2403000001"_s},
                                             {u"Tune-up"_s, u"40"_s, u"P1"_s, u"2"_s, u"2403000001"_s}}));
+    }
+
+    // The statement's values fill its marks, the filter's values the filter's.
+    void aQueryBindsItsValues()
+    {
+        TQuery history(store->db(),
+                       u"SELECT T1.Invoice, T4.LastName FROM Sales AS T1, Customers AS T4 "
+                       "WHERE T4.CustID=T1.CustID AND T4.Lastname=?"_s,
+                       {u"O'Neil"_s});
+        history.setFilter(u"Invoice<>?"_s, {u"2403000002"_s});
+        history.open();
+        QCOMPARE(history.rows().size(), 1);
+        QCOMPARE(history.text(u"Invoice"_s), u"2403000004"_s);
+        TQuery touch(store->db(), u"UPDATE Products SET SellingPrice = SellingPrice WHERE ProductID = ?"_s,
+                     {u"P1"_s});
+        QCOMPARE(touch.execSQL(), 1);
+    }
+
+    void aQueryOnAMissingTableIsAnEngineError()
+    {
+        TQuery query(store->db(), u"SELECT * FROM NoSuchTable"_s);
+        try {
+            query.open();
+            QFAIL("a query on a missing table ran");
+        } catch (const EDBEngineError &error) {
+            QCOMPARE(error.message(), u"Database Engine Error # 11010 Table 'NoSuchTable' does not exist"_s);
+        }
     }
 
 private:

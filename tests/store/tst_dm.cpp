@@ -1,4 +1,5 @@
 #include "StoreFile.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 
 #include "InitDb.h"
@@ -57,7 +58,7 @@ private slots:
         CreateDataFolder(env->dataFolder(), false);
         TConfig config;
         {
-            TDM dm(config, scriptedAnswers({}));
+            TDM dm(config, scriptedAnswers({}), &ShowInDialogs);
             QVERIFY(askedFolders.isEmpty());
             QVERIFY(dm.connected());
             QVERIFY(env->dialogs().shownTexts().isEmpty());
@@ -86,7 +87,7 @@ private slots:
             Sql::run(file.db(), u"DROP TABLE Suppliers"_s);
         }
         TConfig config;
-        TDM dm(config, scriptedAnswers({std::nullopt}));
+        TDM dm(config, scriptedAnswers({std::nullopt}), &ShowInDialogs);
         QCOMPARE(askedFolders, QStringList{env->dataFolder()});
         QVERIFY(dm.connected());
         dm.OpenTable(dm.tblProducts);
@@ -109,11 +110,29 @@ private slots:
         TConfig config;
         const QString missing = u"Database Engine Error # 11010 Table 'Users' does not exist"_s;
         {
-            TDM dm(config, scriptedAnswers({}));
+            TDM dm(config, scriptedAnswers({}), &ShowInDialogs);
             QVERIFY(askedFolders.isEmpty());
             QCOMPARE(env->dialogs().shownTexts(), QStringList{missing});
         }
         QCOMPARE(env->dialogs().shownTexts(), (QStringList{missing, missing}));
+    }
+
+    // The module itself shows nothing: its problems go to the hand start-up gives it.
+    void problemsGoToTheGivenHandNotToADialog()
+    {
+        CreateDataFolder(env->dataFolder(), false);
+        {
+            StoreFile file(env->dataFolder() + u"kvtl.db"_s, StoreFile::Build::Nothing);
+            Sql::run(file.db(), u"DROP TABLE Users"_s);
+        }
+        TConfig config;
+        QStringList told;
+        {
+            TDM dm(config, scriptedAnswers({}), [&told](const QString &text) { told.append(text); });
+        }
+        const QString missing = u"Database Engine Error # 11010 Table 'Users' does not exist"_s;
+        QCOMPARE(told, (QStringList{missing, missing}));
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
     }
 
     void theDialogComesBackUntilAFolderHoldsTheData()
@@ -123,7 +142,7 @@ private slots:
         QDir().mkpath(empty);
         CreateDataFolder(good, false);
         TConfig config;
-        TDM dm(config, scriptedAnswers({empty, good}));
+        TDM dm(config, scriptedAnswers({empty, good}), &ShowInDialogs);
         QCOMPARE(askedFolders, (QStringList{env->dataFolder(), empty}));
         QCOMPARE(config.DataPath, good);
         QVERIFY(dm.connected());
@@ -135,7 +154,7 @@ private slots:
     void withoutADatabaseFileNothingIsCreated()
     {
         TConfig config;
-        TDM dm(config, scriptedAnswers({std::nullopt}));
+        TDM dm(config, scriptedAnswers({std::nullopt}), &ShowInDialogs);
         QVERIFY(!dm.connected());
         QVERIFY(!QFile::exists(env->dataFolder() + u"kvtl.db"_s));
         QVERIFY_THROWS_EXCEPTION(EDBEngineError, dm.OpenTable(dm.tblSales));

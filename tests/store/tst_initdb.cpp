@@ -3,8 +3,8 @@
 
 #include "InitDb.h"
 #include "config/Config.h"
-#include "config/DataFiles.h"
 #include "platform/AppError.h"
+#include "store/DataFiles.h"
 #include "store/Table.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
-#include "SaleFixture.h"
+#include "StoreFixture.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -16,12 +16,12 @@ class TestLookups : public QObject
 {
     Q_OBJECT
 
-    static void addSale(SaleFixture &store, const QString &invoice)
+    static void addSale(StoreFixture &store, const QString &invoice)
     {
         store.exec(u"INSERT INTO Sales (Invoice, CustID) VALUES (?, 0)"_s, {invoice});
     }
 
-    static void addCustomer(SaleFixture &store, int id, const QString &last, const QString &first,
+    static void addCustomer(StoreFixture &store, int id, const QString &last, const QString &first,
                             const QString &phone, int gender)
     {
         store.exec(u"INSERT INTO Customers (CustID, LastName, FirstName, HomePhone, Gender) VALUES (?, ?, ?, ?, ?)"_s,
@@ -47,27 +47,28 @@ private slots:
     {
         QFETCH(QString, lastInvoice);
         QFETCH(QDate, today);
-        SaleFixture store;
+        StoreFixture store;
         store.env().clock().current = QDateTime(today, QTime(9, 0));
         if (!lastInvoice.isEmpty()) {
             addSale(store, u"2301000999"_s);
             addSale(store, lastInvoice);
         }
-        QTEST(NextInvoiceNumber(), "next");
+        QTEST(NextInvoiceNumber(store.dm()), "next");
     }
 
     void anInvoiceWithoutSixDigitsIsAConversionError()
     {
-        SaleFixture store;
+        StoreFixture store;
         addSale(store, u"2403ABCDEF"_s);
-        QCOMPARE(conversionErrorOf([] { NextInvoiceCounter(); }), u"'ABCDEF' is not a valid integer value"_s);
+        QCOMPARE(conversionErrorOf([&store] { NextInvoiceCounter(store.dm()); }),
+                 u"'ABCDEF' is not a valid integer value"_s);
     }
 
     // The next number comes from the invoice index, so a large table costs
     // no more than a small one.
     void theNextNumberComesFromTheIndex()
     {
-        SaleFixture store;
+        StoreFixture store;
         QSqlDatabase db = store.dm().DB();
         store.exec(u"BEGIN"_s);
         QSqlQuery insert(db);
@@ -78,7 +79,7 @@ private slots:
             QVERIFY(insert.exec());
         }
         store.exec(u"COMMIT"_s);
-        QCOMPARE(NextInvoiceNumber(), u"2403030001"_s);
+        QCOMPARE(NextInvoiceNumber(store.dm()), u"2403030001"_s);
         QSqlQuery plan = Sql::run(db, u"EXPLAIN QUERY PLAN SELECT * FROM \"Sales\" ORDER BY \"Invoice\" DESC LIMIT 1"_s);
         QString steps;
         while (plan.next())
@@ -89,27 +90,27 @@ private slots:
 
     void customers()
     {
-        SaleFixture store;
+        StoreFixture store;
         addCustomer(store, 7, u"Ashdown"_s, u"Mira"_s, u"555-0101"_s, 0);
         addCustomer(store, 9, u"Brill"_s, u"Olek"_s, u"555-0101"_s, 1);
         addCustomer(store, 11, u"Corve"_s, u"Ida"_s, u"  "_s, -1);
-        QVERIFY(CustomerExistsByPhone(u"555-0101"_s));
-        QVERIFY(!CustomerExistsByPhone(u"555-01"_s));
-        QCOMPARE(CustomerIDByPhone(u"555-0101"_s), 7);
-        QCOMPARE(CustomerIDByPhone(u"555-9999"_s), 0);
-        QCOMPARE(CustomerComboRows(u"555-0101"_s),
+        QVERIFY(CustomerExistsByPhone(store.dm(), u"555-0101"_s));
+        QVERIFY(!CustomerExistsByPhone(store.dm(), u"555-01"_s));
+        QCOMPARE(CustomerIDByPhone(store.dm(), u"555-0101"_s), 7);
+        QCOMPARE(CustomerIDByPhone(store.dm(), u"555-9999"_s), 0);
+        QCOMPARE(CustomerComboRows(store.dm(), u"555-0101"_s),
                  (QList<QStringList>{{u"7"_s, u"Ashdown"_s, QString(), u"Mira"_s},
                                      {u"9"_s, u"Brill"_s, QString(), u"Olek"_s}}));
-        const CustomerDetails brill = GetCustomer(u"9"_s);
+        const CustomerDetails brill = GetCustomer(store.dm(), u"9"_s);
         QCOMPARE(brill.lastName, u"Brill"_s);
         QCOMPARE(brill.firstName, u"Olek"_s);
         QCOMPARE(brill.gender, 1);
         for (const QString &text : {u"12"_s, u"7 OR 1=1"_s, QString()}) {
-            const CustomerDetails none = GetCustomer(text);
+            const CustomerDetails none = GetCustomer(store.dm(), text);
             QVERIFY(none.lastName.isEmpty() && none.firstName.isEmpty() && none.gender == 0);
         }
         QStringList phones{u"old"_s};
-        FillPhoneList(phones);
+        FillPhoneList(store.dm(), phones);
         QCOMPARE(phones, (QStringList{u"555-0101"_s, u"555-0101"_s}));
     }
 
@@ -129,71 +130,56 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(QString, code);
-        SaleFixture store;
+        StoreFixture store;
         QLocale::setDefault(QLocale(locale));
         store.addProduct(u"P100"_s, u"Kettle"_s, u"070123456789"_s, 24.5);
         store.addProduct(u"O'Neil"_s, u"Tea"_s, u"070123456790"_s, 3);
-        const ProductDetails product = GetProduct(code);
+        const ProductDetails product = GetProduct(store.dm(), code);
         QTEST(product.description, "description");
         QTEST(product.price, "price");
     }
 
     void productsByBarCodeAndTheProductList()
     {
-        SaleFixture store;
+        StoreFixture store;
         store.addProduct(u"P200"_s, u"Pot"_s, u"4006381333931"_s, 9);
         store.addProduct(u"P100"_s, u"Kettle"_s, u"070123456789"_s, 24.5);
-        QCOMPARE(ProductIDByUPC(u"4006381333931"_s), u"P200"_s);
-        QCOMPARE(ProductIDByUPC(u"4006381333932"_s), QString());
+        QCOMPARE(ProductIDByUPC(store.dm(), u"4006381333931"_s), u"P200"_s);
+        QCOMPARE(ProductIDByUPC(store.dm(), u"4006381333932"_s), QString());
         QStringList list;
-        FillProductList(list);
+        FillProductList(store.dm(), list);
         QCOMPARE(list, (QStringList{u"P100"_s, u"P200"_s}));
     }
 
     void paymentTypesEmployeesStoresSuppliers()
     {
-        SaleFixture store;
+        StoreFixture store;
         store.addPaymentTypes({u"Cash"_s, u"Visa"_s, u"Debit"_s});
         store.exec(u"INSERT INTO Employees (EmployeeID, Name) VALUES ('E2', 'Tam Orr'), ('E1', 'Lu Veer')"_s);
         store.exec(u"INSERT INTO Stores (StoreID, Name) VALUES ('S2', 'North'), ('S1', 'Main')"_s);
         store.exec(u"INSERT INTO Suppliers (SupplierID, Name) VALUES ('B', 'Bolt'), ('A', 'Anvil')"_s);
-        QCOMPARE(PaymentTypeName(2), u"Visa"_s);
-        QCOMPARE(PaymentTypeName(9), QString());
-        QCOMPARE(PaymentTypeID(u"Debit"_s), 3);
-        QCOMPARE(PaymentTypeID(u"Amex"_s), -1);
-        QCOMPARE(EmployeeIDByName(u"Tam Orr"_s), u"E2"_s);
-        QCOMPARE(EmployeeIDByName(u"Nobody"_s), QString());
+        QCOMPARE(PaymentTypeName(store.dm(), 2), u"Visa"_s);
+        QCOMPARE(PaymentTypeName(store.dm(), 9), QString());
+        QCOMPARE(PaymentTypeID(store.dm(), u"Debit"_s), 3);
+        QCOMPARE(PaymentTypeID(store.dm(), u"Amex"_s), -1);
+        QCOMPARE(EmployeeIDByName(store.dm(), u"Tam Orr"_s), u"E2"_s);
+        QCOMPARE(EmployeeIDByName(store.dm(), u"Nobody"_s), QString());
         QStringList list;
-        FillPaymentTypeList(list);
+        FillPaymentTypeList(store.dm(), list);
         QCOMPARE(list, (QStringList{u"Cash"_s, u"Visa"_s, u"Debit"_s}));
-        FillStoreList(list);
+        FillStoreList(store.dm(), list);
         QCOMPARE(list, (QStringList{u"S1"_s, u"S2"_s}));
-        FillSupplierList(list);
+        FillSupplierList(store.dm(), list);
         QCOMPARE(list, (QStringList{u"A"_s, u"B"_s}));
     }
 
-    // A screen may have set a table's filter and order; lookups leave them
-    // as they were, also when they fail.
-    void lookupsLeaveTheTablesAsTheyWereSet()
+    // A list filler whose table fails to open leaves the list as it was.
+    void aFailingFillerLeavesTheList()
     {
-        SaleFixture store;
-        store.addProduct(u"P100"_s, u"Kettle"_s, u"070123456789"_s, 24.5);
-        TTable &products = store.dm().tblProducts;
-        store.dm().OpenTable(products);
-        products.setIndexName(u"UPCCode"_s);
-        products.setFilter(u"ProductID='P100'"_s);
-        products.setFiltered(true);
-        QCOMPARE(GetProduct(u"P100"_s).description, u"Kettle"_s);
-        QCOMPARE(ProductIDByUPC(u"070123456789"_s), u"P100"_s);
-        QStringList list;
-        FillProductList(list);
-        QCOMPARE(products.indexName(), u"UPCCode"_s);
-        QCOMPARE(products.filter(), u"ProductID='P100'"_s);
-        QVERIFY(products.filtered());
-
+        StoreFixture store;
         store.exec(u"DROP TABLE Suppliers"_s);
-        list = QStringList{u"kept"_s};
-        QVERIFY_THROWS_EXCEPTION(std::exception, FillSupplierList(list));
+        QStringList list{u"kept"_s};
+        QVERIFY_THROWS_EXCEPTION(std::exception, FillSupplierList(store.dm(), list));
         QCOMPARE(list, QStringList{u"kept"_s});
     }
 };

@@ -1,4 +1,5 @@
 #include "StoreFile.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 
 #include "InitDb.h"
@@ -62,7 +63,7 @@ private slots:
         QFETCH(QString, index);
         damagePageOf(index);
         TConfig config;
-        TDM dm(config, {});
+        TDM dm(config, {}, &ShowInDialogs);
         dm.OpenTable(dm.tblProducts);
         QVERIFY(env->dialogs().shownTexts().isEmpty());
         QCOMPARE(dm.tblProducts.count(), 9);
@@ -80,7 +81,7 @@ private slots:
     {
         damagePageOf(u"Products"_s);
         TConfig config;
-        TDM dm(config, {});
+        TDM dm(config, {}, &ShowInDialogs);
         try {
             dm.OpenTable(dm.tblProducts);
             QFAIL("a table with damaged records opened");

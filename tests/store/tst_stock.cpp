@@ -2,7 +2,7 @@
 #include "store/Transaction.h"
 #include "store/fDM.h"
 
-#include "SaleFixture.h"
+#include "StoreFixture.h"
 
 #include <QTest>
 
@@ -13,7 +13,7 @@ const QString Store = u"S1"_s;
 const QString Product = u"P1"_s;
 
 // Batches of 3 (January), 5 (March) and 4 (May), put in out of date order.
-void addThreeBatches(SaleFixture &store)
+void addThreeBatches(StoreFixture &store)
 {
     store.addBatch(Store, Product, QDate(2024, 5, 2), 4);
     store.addBatch(Store, Product, QDate(2024, 1, 10), 3);
@@ -42,22 +42,22 @@ private slots:
     void depletionTakesTheOldestFirst()
     {
         QFETCH(int, pieces);
-        SaleFixture store;
+        StoreFixture store;
         addThreeBatches(store);
-        DepleteStock(Store, Product, pieces);
+        DepleteStock(store.dm(), Store, Product, pieces);
         QTEST(store.batchQuantities(Store, Product), "left");
         QTEST(store.errorLog(), "log");
     }
 
     void otherStoresProductsAndKindsAreNeverTouched()
     {
-        SaleFixture store;
+        StoreFixture store;
         addThreeBatches(store);
         store.addBatch(u"S2"_s, Product, QDate(2023, 1, 1), 7);
         store.addBatch(Store, u"P2"_s, QDate(2023, 1, 1), 7);
         store.addBatch(Store, Product, QDate(2023, 1, 1), 7, u"SUP"_s, 1);
         store.addBatch(Store, Product, QDate(2023, 2, 1), -2, u"OLD"_s);
-        DepleteStock(Store, Product, 4);
+        DepleteStock(store.dm(), Store, Product, 4);
         QCOMPARE(store.batchQuantities(Store, Product), (QList<int>{-2, 0, 4, 4}));
         QCOMPARE(store.batchQuantities(u"S2"_s, Product), QList<int>{7});
         QCOMPARE(store.batchQuantities(Store, u"P2"_s), QList<int>{7});
@@ -66,11 +66,11 @@ private slots:
 
     void quotesInNamesAreTakenAsText()
     {
-        SaleFixture store;
+        StoreFixture store;
         store.addBatch(u"O'Hara"_s, u"P'1"_s, QDate(2024, 1, 10), 5);
-        DepleteStock(u"O'Hara"_s, u"P'1"_s, 2);
+        DepleteStock(store.dm(), u"O'Hara"_s, u"P'1"_s, 2);
         QCOMPARE(store.batchQuantities(u"O'Hara"_s, u"P'1"_s), QList<int>{3});
-        RestoreStock(u"O'Hara"_s, u"P'1"_s, 1);
+        RestoreStock(store.dm(), u"O'Hara"_s, u"P'1"_s, 1);
         QCOMPARE(store.batchQuantities(u"O'Hara"_s, u"P'1"_s), QList<int>{4});
     }
 
@@ -78,10 +78,10 @@ private slots:
     // today and a line per sale.
     void aProductWithoutStockGetsANegativeBatchOfToday()
     {
-        SaleFixture store;
+        StoreFixture store;
         store.addBatch(Store, Product, QDate(2024, 1, 10), 5, u"SUP"_s, 2);
-        DepleteStock(Store, Product, 4);
-        DepleteStock(Store, Product, 2);
+        DepleteStock(store.dm(), Store, Product, 4);
+        DepleteStock(store.dm(), Store, Product, 2);
         QCOMPARE(store.scalar(u"SELECT count(*) FROM InventoryAmounts WHERE InventoryType = 0"_s).toInt(), 1);
         QCOMPARE(store.scalar(u"SELECT Quantity FROM InventoryAmounts WHERE InventoryType = 0"_s).toInt(), -6);
         QCOMPARE(store.scalar(u"SELECT PurchaseDate || '|' || SupplierID FROM InventoryAmounts "
@@ -102,30 +102,30 @@ private slots:
     void restoringAddsToTheNewestBatch()
     {
         QFETCH(bool, batches);
-        SaleFixture store;
+        StoreFixture store;
         if (batches)
             addThreeBatches(store);
-        RestoreStock(Store, Product, 2);
+        RestoreStock(store.dm(), Store, Product, 2);
         QTEST(store.batchQuantities(Store, Product), "after");
         QVERIFY(store.errorLog().isEmpty());
     }
 
     void restoringMayFillANegativeNewestBatch()
     {
-        SaleFixture store;
-        DepleteStock(Store, Product, 3);
-        RestoreStock(Store, Product, 1);
+        StoreFixture store;
+        DepleteStock(store.dm(), Store, Product, 3);
+        RestoreStock(store.dm(), Store, Product, 1);
         QCOMPARE(store.batchQuantities(Store, Product), QList<int>{-2});
     }
 
     // The stock changes belong to the caller's transaction; the log does not.
     void aRolledBackSaleKeepsItsLogLines()
     {
-        SaleFixture store;
+        StoreFixture store;
         addThreeBatches(store);
         {
             Transaction transaction(store.dm().DB());
-            DepleteStock(Store, Product, 20);
+            DepleteStock(store.dm(), Store, Product, 20);
         }
         QCOMPARE(store.batchQuantities(Store, Product), (QList<int>{3, 5, 4}));
         QCOMPARE(store.errorLog(), QStringList{u"Inventory error: P1 at S1 missing 8 pieces."_s});

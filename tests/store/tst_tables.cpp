@@ -10,8 +10,9 @@
 
 using namespace Qt::StringLiterals;
 
-// The table objects: reading in index order with filters, finding by key,
-// appending, editing, deleting, and keeping several writes together.
+// The table objects: reading in index order through selections with bound
+// values, finding by key, appending, editing, deleting, and keeping several
+// writes together.
 class TestTables : public QObject
 {
     Q_OBJECT
@@ -60,7 +61,8 @@ private slots:
         addBatch(amounts, u"P1"_s, QDate(2024, 3, 1), 0, 5);
         addBatch(amounts, u"P1"_s, QDate(2024, 2, 1), 1, 9);
         addBatch(amounts, u"P2"_s, QDate(2023, 1, 1), 0, 7);
-        const Selection onHand{u"StoreID='S1' AND ProductID='P1' AND InventoryType=0 AND Quantity >= 0"_s,
+        const Selection onHand{u"StoreID=? AND ProductID=? AND InventoryType=0 AND Quantity >= 0"_s,
+                               {u"S1"_s, u"P1"_s},
                                u"PurchaseDate"_s};
         QCOMPARE(column(amounts.rows(onHand), u"Quantity"_s), (QStringList{u"3"_s, u"5"_s, u"4"_s}));
         QCOMPARE(amounts.last(onHand)->asDate(u"PurchaseDate"_s), QDate(2024, 5, 1));
@@ -68,17 +70,15 @@ private slots:
         QCOMPARE(amounts.rows().size(), 5);
     }
 
-    void filterScopePutsTheTableBack()
+    // A value with quotes in it is matched as text, never read as part of the filter.
+    void readsBySecondaryIndexWithBoundValues()
     {
         TTable customers = openTable(u"Customers"_s);
         customers.appendRecord({QVariant(), u"Ann"_s, u"Smith"_s, {}, {}, {}, {}, {}, u"555-0101"_s});
         customers.appendRecord({QVariant(), u"Bo"_s, u"Wu"_s, {}, {}, {}, {}, {}, u"555-0000"_s});
-        {
-            FilterScope scope(customers, u"HomePhone = '555-0101'"_s, u"HomePhone"_s);
-            QCOMPARE(column(customers.rows(), u"LastName"_s), QStringList{u"Smith"_s});
-        }
-        QVERIFY(!customers.filtered());
-        QVERIFY(customers.indexName().isEmpty());
+        QCOMPARE(column(customers.rows({u"HomePhone = ?"_s, {u"555-0101"_s}, u"HomePhone"_s}), u"LastName"_s),
+                 QStringList{u"Smith"_s});
+        QCOMPARE(customers.count({u"HomePhone = ?"_s, {u"555-0101' OR '1'='1"_s}, u"HomePhone"_s}), 0);
         QCOMPARE(column(customers.rows(), u"CustID"_s), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(customers.findKey({u"555-0000"_s}, u"HomePhone"_s)->asInteger(u"CustID"_s), 2);
         QVERIFY(!customers.findKey({u"555-7777"_s}, u"HomePhone"_s));

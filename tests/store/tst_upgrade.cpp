@@ -1,4 +1,5 @@
 #include "StoreFile.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 
 #include "config/Config.h"
@@ -81,7 +82,7 @@ private slots:
     void upgradeKeepsEveryValue()
     {
         TConfig config;
-        TDM dm(config, {});
+        TDM dm(config, {}, &ShowInDialogs);
         QVERIFY(env->dialogs().shownTexts().isEmpty());
         const QSqlDatabase db = dm.DB();
         verifyVersions(db, Version1_1);
@@ -106,7 +107,7 @@ private slots:
     void upgradedRefundsAreKeyedByStore()
     {
         TConfig config;
-        TDM dm(config, {});
+        TDM dm(config, {}, &ShowInDialogs);
         dm.OpenTable(dm.tblRefunds);
         QCOMPARE(dm.tblRefunds.keyFields(), (QStringList{u"StoreID"_s, u"RefundID"_s}));
         dm.tblRefunds.appendRecord({1, u"2403000009"_s, QDateTime(), 1.0, 0.0, u""_s, u""_s, u"S2"_s});
@@ -123,7 +124,7 @@ private slots:
         StoreFile otherTill(file(), StoreFile::Build::Nothing);
         Sql::run(otherTill.db(), u"BEGIN IMMEDIATE"_s);
         TConfig config;
-        TDM dm(config, {}, 50);
+        TDM dm(config, {}, &ShowInDialogs, 50);
         QCOMPARE(env->dialogs().shownTexts().count(UpdateFailed), 1);
         verifyVersions(dm.DB(), Version1_0);
         Sql::run(otherTill.db(), u"ROLLBACK"_s);
@@ -161,7 +162,7 @@ private slots:
             Sql::run(store.db(), u"DROP TABLE Refunds"_s);
         }
         TConfig config;
-        TDM dm(config, {});
+        TDM dm(config, {}, &ShowInDialogs);
         QCOMPARE(env->dialogs().shownTexts(),
                  QStringList{u"Database Engine Error # 11010 Table 'Refunds' does not exist"_s});
         for (const QString &name : {u"Customers"_s, u"Sales"_s, u"SaleItems"_s})
@@ -175,7 +176,7 @@ private slots:
             Schema::stampVersion(store.db(), u"Sales"_s, {1, 2});
         }
         TConfig config;
-        TDM dm(config, {});
+        TDM dm(config, {}, &ShowInDialogs);
         QVERIFY(Schema::readVersion(dm.DB(), u"Sales"_s) == (SchemaVersion{1, 2}));
         dm.OpenTable(dm.tblSales);
         QCOMPARE(dm.tblSales.fieldNames().size(), 21);

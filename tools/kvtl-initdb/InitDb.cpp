@@ -1,7 +1,7 @@
 #include "InitDb.h"
 
-#include "config/DataFiles.h"
 #include "platform/AppError.h"
+#include "store/DataFiles.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "store/Sql.h"

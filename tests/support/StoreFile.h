@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// A connection on a store database file; by default the file is first built
-// with every table at 1.1 by the schema code.
+// A connection on a store database file (":memory:" for one that lives as
+// long as the connection); by default the file is first built with every
+// table at 1.1 by the schema code.
 class StoreFile
 {
 public:

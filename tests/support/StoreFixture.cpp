@@ -1,32 +1,21 @@
-#include "SaleFixture.h"
+#include "StoreFixture.h"
 
 #include "config/Config.h"
-#include "config/DataFiles.h"
-#include "store/Schema.h"
+#include "platform/Dialogs.h"
+#include "store/DataFiles.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-void createStoreDatabase(const QString &dataPath)
+void ShowInDialogs(const QString &text)
 {
-    const QString connection = u"fixture-schema"_s;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-        db.setDatabaseName(DatabaseFileName(dataPath));
-        if (!db.open())
-            qFatal("cannot create the test database");
-        Schema::createDatabase(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    Dialogs::instance().message(text);
 }
 
+namespace {
 void writeText(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -36,46 +25,49 @@ void writeText(const QString &path, const QByteArray &content)
 }
 }
 
-SaleFixture::SaleFixture()
+StoreFixture::StoreFixture()
 {
-    createStoreDatabase(m_env.dataFolder());
+    {
+        // Built by the schema code and closed again; the module opens it as the program does.
+        const StoreFile built(DatabaseFileName(m_env.dataFolder()));
+    }
     m_config = std::make_unique<TConfig>();
     m_config->StoreID = u"S1"_s;
     m_config->TaxRate = 0.07;
-    m_dm = std::make_unique<TDM>(*m_config, [](QString &) { return false; });
+    m_dm = std::make_unique<TDM>(*m_config, [](QString &) { return false; }, &ShowInDialogs);
 }
 
-SaleFixture::~SaleFixture() = default;
+StoreFixture::~StoreFixture() = default;
 
-void SaleFixture::exec(const QString &statement, const QVariantList &values)
+void StoreFixture::exec(const QString &statement, const QVariantList &values)
 {
     Sql::run(m_dm->DB(), statement, values);
 }
 
-QVariant SaleFixture::scalar(const QString &statement)
+QVariant StoreFixture::scalar(const QString &statement)
 {
     return Sql::scalar(m_dm->DB(), statement);
 }
 
-int SaleFixture::count(const QString &table)
+int StoreFixture::count(const QString &table)
 {
     return scalar(u"SELECT count(*) FROM "_s + Sql::quoted(table)).toInt();
 }
 
-void SaleFixture::addProduct(const QString &id, const QString &description, const QString &upc, double price)
+void StoreFixture::addProduct(const QString &id, const QString &description, const QString &upc, double price)
 {
     exec(u"INSERT INTO Products (ProductID, Description, UPCCode, SellingPrice) VALUES (?, ?, ?, ?)"_s,
          {id, description, upc, price});
 }
 
-void SaleFixture::addPaymentTypes(const QStringList &names)
+void StoreFixture::addPaymentTypes(const QStringList &names)
 {
     exec(u"DELETE FROM PaymentTypes"_s);
     for (int id = 0; id < names.size(); ++id)
         exec(u"INSERT INTO PaymentTypes (ID, PaymentType) VALUES (?, ?)"_s, {id + 1, names.at(id)});
 }
 
-void SaleFixture::addBatch(const QString &store, const QString &product, const QDate &date, int quantity,
+void StoreFixture::addBatch(const QString &store, const QString &product, const QDate &date, int quantity,
                            const QString &supplier, int type)
 {
     exec(u"INSERT INTO InventoryAmounts (StoreID, SupplierID, ProductID, PurchaseDate, InventoryType, Quantity) "
@@ -83,7 +75,7 @@ void SaleFixture::addBatch(const QString &store, const QString &product, const Q
          {store, supplier, product, date.toString(Qt::ISODate), type, quantity});
 }
 
-QList<int> SaleFixture::batchQuantities(const QString &store, const QString &product)
+QList<int> StoreFixture::batchQuantities(const QString &store, const QString &product)
 {
     QList<int> quantities;
     QSqlQuery query = Sql::run(m_dm->DB(),
@@ -95,14 +87,14 @@ QList<int> SaleFixture::batchQuantities(const QString &store, const QString &pro
     return quantities;
 }
 
-void SaleFixture::writeListFiles()
+void StoreFixture::writeListFiles()
 {
     writeText(m_env.dataFolder() + u"discounts.txt"_s, "0%\n10%\n12.5%\n");
     writeText(m_env.dataFolder() + u"discountTypes.txt"_s, "Senior\nStaff\n");
     writeText(m_env.dataFolder() + u"coupons.txt"_s, "0\n1\n5\n");
 }
 
-QStringList SaleFixture::errorLog() const
+QStringList StoreFixture::errorLog() const
 {
     QFile file(m_env.root() + u"Errors.log"_s);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,27 +1,28 @@
-#include "config/DataFiles.h"
+#include "store/DataFiles.h"
 
 #include "config/Config.h"
+#include "store/EngineError.h"
+#include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A file the engine cannot read counts as one without the tables.
 bool holdsTables(const QSqlDatabase &db, const QStringList &tables)
 {
-    QSqlQuery query(db);
-    if (!query.prepare(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s))
+    try {
+        return std::all_of(tables.begin(), tables.end(),
+                           [&db](const QString &table) { return Maintenance::tableExists(db, table); });
+    } catch (const EDBEngineError &) {
         return false;
-    for (const QString &table : tables) {
-        query.addBindValue(table);
-        if (!query.exec() || !query.next() || query.value(0).toInt() == 0)
-            return false;
     }
-    return true;
 }
 
 } // namespace

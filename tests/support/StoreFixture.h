@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoreFile.h"
 #include "TestEnvironment.h"
 
 #include <QDate>
@@ -12,13 +13,18 @@
 class TConfig;
 class TDM;
 
-// A store database in the test's data folder, with the configuration and
-// the database module on it, and small helpers to fill and read tables.
-class SaleFixture
+// Tells the user as the program's start-up does, so a test sees the texts
+// in its Dialogs double.
+void ShowInDialogs(const QString &text);
+
+// A store database in the test's data folder, built by the schema code,
+// with the configuration and the database module on it, and small helpers
+// to fill and read tables.
+class StoreFixture
 {
 public:
-    SaleFixture();
-    ~SaleFixture();
+    StoreFixture();
+    ~StoreFixture();
 
     TestEnvironment &env() { return m_env; }
     TConfig &config() { return *m_config; }
