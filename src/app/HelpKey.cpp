@@ -7,12 +7,17 @@
 #include <QShortcut>
 #include <QWidget>
 
-void SetHelpTopic(QWidget *window, int topic)
+QShortcut *NewHelpKey(QWidget *window)
 {
     auto *helpKey = new QShortcut(QKeySequence::HelpContents, window);
     helpKey->setObjectName(QStringLiteral("HelpKey"));
     helpKey->setContext(Qt::WindowShortcut);
-    QObject::connect(helpKey, &QShortcut::activated, window, [topic] {
+    return helpKey;
+}
+
+void SetHelpTopic(QWidget *window, int topic)
+{
+    QObject::connect(NewHelpKey(window), &QShortcut::activated, window, [topic] {
         guarded([topic] { ShowHelpTopic(topic); });
     });
 }

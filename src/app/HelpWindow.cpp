@@ -107,15 +107,15 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_forward, &QToolButton::clicked, m_page, &QTextBrowser::forward);
     connect(m_page, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
     connect(m_page, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
-    connect(m_page, &QTextBrowser::sourceChanged, this, &HelpWindow::markTopic);
-    connect(m_page, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    connectGuarded(m_page, &QTextBrowser::sourceChanged, this, &HelpWindow::markTopic);
+    connectGuarded(m_page, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(m_home, &QToolButton::clicked, this, [this] { m_tabs->setCurrentIndex(0); });
-    connect(m_contents, &QListWidget::itemActivated, this, &HelpWindow::openItemTopic);
-    connect(m_contents, &QListWidget::itemClicked, this, &HelpWindow::openItemTopic);
-    connect(m_found, &QListWidget::itemActivated, this, &HelpWindow::openItemTopic);
-    connect(m_found, &QListWidget::itemClicked, this, &HelpWindow::openItemTopic);
-    connect(m_keyword, &QLineEdit::textChanged, this, &HelpWindow::fillKeywords);
-    connect(m_keywords, &QListWidget::currentItemChanged, this, &HelpWindow::listTopicsOfKeyword);
+    connectGuarded(m_contents, &QListWidget::itemActivated, this, &HelpWindow::openItemTopic);
+    connectGuarded(m_contents, &QListWidget::itemClicked, this, &HelpWindow::openItemTopic);
+    connectGuarded(m_found, &QListWidget::itemActivated, this, &HelpWindow::openItemTopic);
+    connectGuarded(m_found, &QListWidget::itemClicked, this, &HelpWindow::openItemTopic);
+    connectGuarded(m_keyword, &QLineEdit::textChanged, this, &HelpWindow::fillKeywords);
+    connectGuarded(m_keywords, &QListWidget::currentItemChanged, this, &HelpWindow::listTopicsOfKeyword);
     updateTitle();
 }
 

@@ -1,6 +1,5 @@
 #include "app/fAbout.h"
 
-#include "app/HelpKey.h"
 #include "app/Icons.h"
 #include "app/Version.h"
 #include "app/WebAddresses.h"
@@ -8,7 +7,6 @@
 #include "platform/Guarded.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,10 +17,9 @@ namespace {
 constexpr int AboutHelpTopic = 10;
 const QColor Navy(0, 0, 128);
 
-QLabel *newLabel(const QString &name, const QString &text, int pointSize, bool bold)
+QLabel *newLabel(const char *name, const QString &text, int pointSize, bool bold)
 {
-    auto *label = new QLabel(text);
-    label->setObjectName(name);
+    auto *label = Screen::named(new QLabel(text), name);
     QFont font(QStringLiteral("Arial"), pointSize);
     font.setBold(bold);
     label->setFont(font);
@@ -42,28 +39,28 @@ void makeWebLabel(QLabel *label)
 }
 
 TAboutBox::TAboutBox(QWidget *parent)
-    : QDialog(parent)
-    , ProgramIcon(new QLabel)
-    , ProductName(newLabel(QStringLiteral("ProductName"), QStringLiteral("Kestrelvane\u00AE"), 12, true))
-    , Label1(newLabel(QStringLiteral("Label1"), QStringLiteral("Point Of Sale"), 22, true))
-    , Version(newLabel(QStringLiteral("Version"), QString(), 10, true))
-    , lblBuild(newLabel(QStringLiteral("lblBuild"), QString(), 9, false))
-    , Label2(newLabel(QStringLiteral("Label2"), MakerPageAddress(), 9, false))
-    , OKButton(new QPushButton(QStringLiteral("OK")))
+    : Screen("AboutBox", parent)
+    , ProgramIcon(named(new QLabel, "ProgramIcon"))
+    , ProductName(newLabel("ProductName", QStringLiteral("Kestrelvane\u00AE"), 12, true))
+    , Label1(newLabel("Label1", QStringLiteral("Point Of Sale"), 22, true))
+    , Version(newLabel("Version", QString(), 10, true))
+    , lblBuild(newLabel("lblBuild", QString(), 9, false))
+    , Label2(newLabel("Label2", MakerPageAddress(), 9, false))
+    , OKButton(named(new QPushButton(QStringLiteral("OK")), "OKButton"))
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    // Escape closes the box like its OK button does.
+    setEscapeKey(EscapeKey::Accepts);
+    setHelpTopic(AboutHelpTopic);
     setWindowTitle(QStringLiteral("About Kestrelvane Point Of Sale"));
     setFont(QFont(QStringLiteral("Arial")));
 
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setFixedSize(193, 185);
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(ApplicationIcon().pixmap(256));
     makeWebLabel(Label2);
     Label2->installEventFilter(this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connectGuarded(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *text = new QVBoxLayout;
     text->addStretch();
@@ -84,7 +81,6 @@ TAboutBox::TAboutBox(QWidget *parent)
     layout->addWidget(OKButton, 1, 1, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    SetHelpTopic(this, AboutHelpTopic);
     FormCreate();
 }
 
@@ -96,14 +92,14 @@ void TAboutBox::FormCreate()
 
 void TAboutBox::Label2Click()
 {
-    guarded([] { OpenInBrowser(MakerPageAddress(), false); });
+    OpenInBrowser(MakerPageAddress(), false);
 }
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label2Click();
+        guarded([this] { Label2Click(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -111,18 +107,7 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 
 void TAboutBox::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    Screen::showEvent(event);
     if (const QScreen *shownOn = screen())
         move(shownOn->availableGeometry().center() - rect().center());
-    raise();
-    activateWindow();
-}
-
-// Escape closes the box like its OK button does.
-void TAboutBox::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        accept();
-    else
-        QDialog::keyPressEvent(event);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/Screen.h"
 
 class QLabel;
 class QPushButton;
 
 // The About box: the program's picture, name, version and build, and the
 // maker's web address, which opens the maker's home page when clicked.
-class TAboutBox final : public QDialog
+class TAboutBox final : public Screen
 {
     Q_OBJECT
 
@@ -20,7 +20,6 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();

@@ -175,7 +175,7 @@ void TfrmMain::buildButtons(QGridLayout *grid)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QToolButton::clicked, this, spec.handler);
+        connectGuarded(button, &QToolButton::clicked, this, spec.handler);
         grid->addWidget(button, spec.row - 1, spec.column - 1, Qt::AlignCenter);
         m_commandButtons.emplace_back(spec.command, button);
         tabOrder.emplace_back(spec.tabOrder, button);
@@ -233,7 +233,7 @@ void TfrmMain::addMenu(const char *name, const QString &title, const std::vector
         if (spec.icon)
             action->setIcon(ProgramIcon(text(spec.icon)));
         if (spec.handler)
-            connect(action, &QAction::triggered, this, spec.handler);
+            connectGuarded(action, &QAction::triggered, this, spec.handler);
         if (spec.command)
             m_commandActions.emplace_back(*spec.command, action);
     }

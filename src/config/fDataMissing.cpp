@@ -2,6 +2,7 @@
 
 #include "config/SystemHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -13,7 +14,7 @@
 using namespace Qt::StringLiterals;
 
 TfrmDataMissing::TfrmDataMissing(const QString &folder, QWidget *parent)
-    : QDialog(parent)
+    : Screen("frmDataMissing", parent)
     , m_folder(folder)
 {
     FormCreate();
@@ -21,34 +22,30 @@ TfrmDataMissing::TfrmDataMissing(const QString &folder, QWidget *parent)
 
 void TfrmDataMissing::FormCreate()
 {
-    setObjectName(u"frmDataMissing"_s);
+    setEscapeKey(EscapeKey::Cancels);
     setWindowTitle(u"Data missing"_s);
     setFont(QFont(u"MS Sans Serif"_s));
     resize(440, 215);
 
-    Label1 = new QLabel(u"At least some data files are missing from "_s + m_folder
-                            + u". Press cancel and attempt re-installation or enter new data folder location."_s,
-                        this);
-    Label1->setObjectName(u"Label1"_s);
+    Label1 = named(new QLabel(u"At least some data files are missing from "_s + m_folder
+                                  + u". Press cancel and attempt re-installation or enter new data folder location."_s,
+                              this),
+                   "Label1");
     Label1->setWordWrap(true);
     Label1->setMinimumSize(385, 97);
 
-    diredtDataPath = new QLineEdit(this);
-    diredtDataPath->setObjectName(u"diredtDataPath"_s);
+    diredtDataPath = named(new QLineEdit(this), "diredtDataPath");
     diredtDataPath->setFont(QFont(u"Arial"_s));
 
-    btnBrowseDataLoc = new QPushButton(u"..."_s, this);
-    btnBrowseDataLoc->setObjectName(u"btnBrowseDataLoc"_s);
+    btnBrowseDataLoc = named(new QPushButton(u"..."_s, this), "btnBrowseDataLoc");
     btnBrowseDataLoc->setToolTip(u"Show folder browse dialog"_s);
     btnBrowseDataLoc->setAutoDefault(false);
 
-    OKBtn = new QPushButton(u"&OK"_s, this);
-    OKBtn->setObjectName(u"OKBtn"_s);
+    OKBtn = named(new QPushButton(u"&OK"_s, this), "OKBtn");
     OKBtn->setToolTip(u"Quit and Save Changes"_s);
     OKBtn->setDefault(true);
 
-    CancelBtn = new QPushButton(u"&Cancel"_s, this);
-    CancelBtn->setObjectName(u"CancelBtn"_s);
+    CancelBtn = named(new QPushButton(u"&Cancel"_s, this), "CancelBtn");
     CancelBtn->setToolTip(u"Quit and Do Not Save Changes"_s);
     CancelBtn->setAutoDefault(false);
 
@@ -62,21 +59,13 @@ void TfrmDataMissing::FormCreate()
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons, 2, 0, 1, 2);
 
-    connect(btnBrowseDataLoc, &QPushButton::clicked, this, &TfrmDataMissing::btnBrowseDataLocClick);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmDataMissing::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
+    connectGuarded(btnBrowseDataLoc, &QPushButton::clicked, this, &TfrmDataMissing::btnBrowseDataLocClick);
+    connectGuarded(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connectGuarded(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmDataMissing::FormShow()
 {
-    raise();
-    activateWindow();
     diredtDataPath->setText(m_folder);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/Screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // Tells the user that the data folder lacks data files and lets them point
 // the program at another folder or give up.
-class TfrmDataMissing : public QDialog
+class TfrmDataMissing : public Screen
 {
     Q_OBJECT
 
@@ -17,11 +17,8 @@ public:
 
     QString folderText() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private slots:
-    void FormShow();
+    void FormShow() override;
     void btnBrowseDataLocClick();
 
 private:

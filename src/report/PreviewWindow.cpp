@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -38,23 +37,19 @@ const ZoomChoice zoomChoices[] = {
     {"200%", PageView::Zoom::Percent, 200},
 };
 
-QAction *toolAction(QToolBar *bar, const QString &name, const QString &text, QStyle::StandardPixmap icon,
-                   const QKeySequence &shortcut = {})
+void showPreviewHelp()
 {
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), text);
-    action->setObjectName(name);
-    action->setToolTip(text);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    return action;
+    Shell::instance().openFile(System::instance().programFolder() + QStringLiteral("help/preview.html"));
 }
 }
 
 PreviewWindow::PreviewWindow(const PreparedReport &report, QWidget *parent)
-    : QDialog(parent)
+    : Screen("frmPreview", parent)
     , m_report(report)
 {
-    setObjectName(QStringLiteral("frmPreview"));
+    // Nothing is lost by closing a preview.
+    setEscapeKey(EscapeKey::Cancels);
+    setHelp(showPreviewHelp);
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(900, 1000);
@@ -62,18 +57,15 @@ PreviewWindow::PreviewWindow(const PreparedReport &report, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("tbPreview"));
+    auto *bar = named(new QToolBar(this), "tbPreview");
     layout->addWidget(bar);
 
-    m_scroll = new PageScroller(this);
-    m_scroll->setObjectName(QStringLiteral("sbPages"));
+    m_scroll = named(new PageScroller(this), "sbPages");
     m_view = m_scroll->view();
     layout->addWidget(m_scroll, 1);
 
     auto *status = new QStatusBar(this);
-    m_status = new QLabel(status);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status = named(new QLabel(status), "lblStatus");
     status->addWidget(m_status, 1);
     layout->addWidget(status);
 
@@ -85,73 +77,68 @@ PreviewWindow::PreviewWindow(const PreparedReport &report, QWidget *parent)
 
 void PreviewWindow::buildToolBar(QToolBar *bar)
 {
-    m_zoom = new QComboBox(bar);
-    m_zoom->setObjectName(QStringLiteral("cboZoom"));
+    m_zoom = named(new QComboBox(bar), "cboZoom");
     for (const ZoomChoice &choice : zoomChoices)
         m_zoom->addItem(QString::fromLatin1(choice.caption));
     m_zoom->setToolTip(QStringLiteral("Zoom"));
     bar->addWidget(m_zoom);
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::zoomChosen);
+    connectGuarded(m_zoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::zoomChosen);
     bar->addSeparator();
 
-    connect(toolAction(bar, QStringLiteral("actFirst"), QStringLiteral("First page"), QStyle::SP_MediaSkipBackward,
-                      QKeySequence(Qt::CTRL | Qt::Key_Home)),
-            &QAction::triggered, this, &PreviewWindow::firstPage);
-    connect(toolAction(bar, QStringLiteral("actPrior"), QStringLiteral("Previous page"), QStyle::SP_ArrowLeft,
-                      QKeySequence(Qt::Key_PageUp)),
-            &QAction::triggered, this, &PreviewWindow::priorPage);
-    m_page = new QSpinBox(bar);
-    m_page->setObjectName(QStringLiteral("spnPage"));
+    connectGuarded(addToolButton(bar, "actFirst", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward,
+                                 QKeySequence(Qt::CTRL | Qt::Key_Home)),
+                   &QAction::triggered, this, &PreviewWindow::firstPage);
+    connectGuarded(addToolButton(bar, "actPrior", QStringLiteral("Previous page"), QStyle::SP_ArrowLeft,
+                                 QKeySequence(Qt::Key_PageUp)),
+                   &QAction::triggered, this, &PreviewWindow::priorPage);
+    m_page = named(new QSpinBox(bar), "spnPage");
     m_page->setToolTip(QStringLiteral("Page"));
     bar->addWidget(m_page);
-    m_pageCount = new QLabel(bar);
-    m_pageCount->setObjectName(QStringLiteral("lblPages"));
+    m_pageCount = named(new QLabel(bar), "lblPages");
     bar->addWidget(m_pageCount);
-    connect(m_page, &QSpinBox::valueChanged, this, &PreviewWindow::pageTyped);
-    connect(toolAction(bar, QStringLiteral("actNext"), QStringLiteral("Next page"), QStyle::SP_ArrowRight,
-                      QKeySequence(Qt::Key_PageDown)),
-            &QAction::triggered, this, &PreviewWindow::nextPage);
-    connect(toolAction(bar, QStringLiteral("actLast"), QStringLiteral("Last page"), QStyle::SP_MediaSkipForward,
-                      QKeySequence(Qt::CTRL | Qt::Key_End)),
-            &QAction::triggered, this, &PreviewWindow::lastPage);
+    connectGuarded(m_page, &QSpinBox::valueChanged, this, &PreviewWindow::pageTyped);
+    connectGuarded(addToolButton(bar, "actNext", QStringLiteral("Next page"), QStyle::SP_ArrowRight,
+                                 QKeySequence(Qt::Key_PageDown)),
+                   &QAction::triggered, this, &PreviewWindow::nextPage);
+    connectGuarded(addToolButton(bar, "actLast", QStringLiteral("Last page"), QStyle::SP_MediaSkipForward,
+                                 QKeySequence(Qt::CTRL | Qt::Key_End)),
+                   &QAction::triggered, this, &PreviewWindow::lastPage);
     bar->addSeparator();
 
-    connect(toolAction(bar, QStringLiteral("actOpen"), QStringLiteral("Open a saved report"),
-                      QStyle::SP_DialogOpenButton, QKeySequence::Open),
-            &QAction::triggered, this, &PreviewWindow::openClick);
-    connect(toolAction(bar, QStringLiteral("actSave"), QStringLiteral("Save or export"), QStyle::SP_DialogSaveButton,
-                      QKeySequence::Save),
-            &QAction::triggered, this, &PreviewWindow::saveClick);
-    connect(toolAction(bar, QStringLiteral("actPrint"), QStringLiteral("Print"), QStyle::SP_FileIcon,
-                      QKeySequence::Print),
-            &QAction::triggered, this, &PreviewWindow::printClick);
+    connectGuarded(addToolButton(bar, "actOpen", QStringLiteral("Open a saved report"), QStyle::SP_DialogOpenButton,
+                                 QKeySequence::Open),
+                   &QAction::triggered, this, &PreviewWindow::openClick);
+    connectGuarded(addToolButton(bar, "actSave", QStringLiteral("Save or export"), QStyle::SP_DialogSaveButton,
+                                 QKeySequence::Save),
+                   &QAction::triggered, this, &PreviewWindow::saveClick);
+    connectGuarded(addToolButton(bar, "actPrint", QStringLiteral("Print"), QStyle::SP_FileIcon, QKeySequence::Print),
+                   &QAction::triggered, this, &PreviewWindow::printClick);
     bar->addSeparator();
 
-    m_find = new QLineEdit(bar);
-    m_find->setObjectName(QStringLiteral("edtFind"));
+    m_find = named(new QLineEdit(bar), "edtFind");
     m_find->setPlaceholderText(QStringLiteral("Find"));
     m_find->setClearButtonEnabled(true);
     m_find->setMaximumWidth(180);
     bar->addWidget(m_find);
-    connect(m_find, &QLineEdit::textChanged, this, &PreviewWindow::findTextChanged);
-    connect(m_find, &QLineEdit::returnPressed, this, &PreviewWindow::findNext);
+    connectGuarded(m_find, &QLineEdit::textChanged, this, &PreviewWindow::findTextChanged);
+    connectGuarded(m_find, &QLineEdit::returnPressed, this, &PreviewWindow::findNext);
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
     addAction(focusFind);
     connect(focusFind, &QAction::triggered, m_find, qOverload<>(&QWidget::setFocus));
-    connect(toolAction(bar, QStringLiteral("actFindPrevious"), QStringLiteral("Find previous"), QStyle::SP_ArrowUp,
-                      QKeySequence::FindPrevious),
-            &QAction::triggered, this, &PreviewWindow::findPrevious);
-    connect(toolAction(bar, QStringLiteral("actFindNext"), QStringLiteral("Find next"), QStyle::SP_ArrowDown,
-                      QKeySequence::FindNext),
-            &QAction::triggered, this, &PreviewWindow::findNext);
+    connectGuarded(addToolButton(bar, "actFindPrevious", QStringLiteral("Find previous"), QStyle::SP_ArrowUp,
+                                 QKeySequence::FindPrevious),
+                   &QAction::triggered, this, &PreviewWindow::findPrevious);
+    connectGuarded(addToolButton(bar, "actFindNext", QStringLiteral("Find next"), QStyle::SP_ArrowDown,
+                                 QKeySequence::FindNext),
+                   &QAction::triggered, this, &PreviewWindow::findNext);
     bar->addSeparator();
 
-    connect(toolAction(bar, QStringLiteral("actHelp"), QStringLiteral("Help"), QStyle::SP_DialogHelpButton,
-                      QKeySequence::HelpContents),
-            &QAction::triggered, this, &PreviewWindow::helpClick);
-    connect(toolAction(bar, QStringLiteral("actClose"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
-            &QAction::triggered, this, &QDialog::accept);
+    // F1 opens the help too, as on every screen.
+    connectGuarded(addToolButton(bar, "actHelp", QStringLiteral("Help"), QStyle::SP_DialogHelpButton),
+                   &QAction::triggered, this, &PreviewWindow::showHelp);
+    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
+                   &QAction::triggered, this, &QDialog::accept);
 }
 
 void PreviewWindow::showReport()
@@ -203,37 +190,28 @@ void PreviewWindow::pageTyped(int page) { goToPage(page - 1); }
 
 void PreviewWindow::openClick()
 {
-    guarded([this] {
-        const auto path = Dialogs::instance().openFile(QStringLiteral("Open a saved report"), QDir::homePath(),
-                                                       QStringLiteral("Saved report (*.kvp)"));
-        if (!path)
-            return;
-        m_report = PreparedReport::open(*path);
-        showReport();
-    });
+    const auto path = Dialogs::instance().openFile(QStringLiteral("Open a saved report"), QDir::homePath(),
+                                                   QStringLiteral("Saved report (*.kvp)"));
+    if (!path)
+        return;
+    m_report = PreparedReport::open(*path);
+    showReport();
 }
 
 void PreviewWindow::saveClick()
 {
-    guarded([this] {
-        const auto path = Dialogs::instance().saveFile(QStringLiteral("Save or export the report"), QDir::homePath(),
-                                                       exportFilter);
-        if (!path)
-            return;
-        const QString file = QFileInfo(*path).suffix().isEmpty() ? *path + QStringLiteral(".kvp") : *path;
-        m_report.exportTo(file);
-        m_status->setText(QStringLiteral("Saved %1").arg(file));
-    });
+    const auto path =
+        Dialogs::instance().saveFile(QStringLiteral("Save or export the report"), QDir::homePath(), exportFilter);
+    if (!path)
+        return;
+    const QString file = QFileInfo(*path).suffix().isEmpty() ? *path + QStringLiteral(".kvp") : *path;
+    m_report.exportTo(file);
+    m_status->setText(QStringLiteral("Saved %1").arg(file));
 }
 
 void PreviewWindow::printClick()
 {
-    guarded([this] { Printing::instance().print(m_report); });
-}
-
-void PreviewWindow::helpClick()
-{
-    Shell::instance().openFile(System::instance().programFolder() + QStringLiteral("help/preview.html"));
+    Printing::instance().print(m_report);
 }
 
 void PreviewWindow::findTextChanged()

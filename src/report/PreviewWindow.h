@@ -1,8 +1,7 @@
 #pragma once
 
 #include "report/PreparedReport.h"
-
-#include <QDialog>
+#include "widgets/Screen.h"
 #include <QList>
 
 class PageView;
@@ -14,7 +13,7 @@ class QSpinBox;
 
 // The modal preview of a prepared report: page view with zoom, page
 // navigation, open a saved report, save or export, print, find, help, close.
-class PreviewWindow final : public QDialog
+class PreviewWindow final : public Screen
 {
     Q_OBJECT
 
@@ -43,7 +42,6 @@ private:
     void openClick();
     void saveClick();
     void printClick();
-    void helpClick();
     void findTextChanged();
     void stepMatch(int step);
 

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,39 +24,32 @@ const QStringList builtInValues{QStringLiteral("Date"), QStringLiteral("Time"), 
 }
 
 ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
-    : QDialog(parent)
+    : Screen("frmDesigner", parent)
     , m_report(report)
     , m_fileName(report.fileName())
 {
-    setObjectName(QStringLiteral("frmDesigner"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1300, 850);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("tbDesigner"));
+    auto *bar = named(new QToolBar(this), "tbDesigner");
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
-    QAction *save = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"));
-    save->setObjectName(QStringLiteral("actSave"));
-    save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, &ReportDesigner::saveClick);
-    QAction *saveAs = bar->addAction(QStringLiteral("Save as..."));
-    saveAs->setObjectName(QStringLiteral("actSaveAs"));
-    connect(saveAs, &QAction::triggered, this, &ReportDesigner::saveAsClick);
+    connectGuarded(
+        addToolButton(bar, "actSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton, QKeySequence::Save),
+        &QAction::triggered, this, &ReportDesigner::saveClick);
+    connectGuarded(addToolButton(bar, "actSaveAs", QStringLiteral("Save as...")), &QAction::triggered, this,
+                   &ReportDesigner::saveAsClick);
     bar->addSeparator();
-    QAction *close = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("actClose"));
-    connect(close, &QAction::triggered, this, &QDialog::accept);
+    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
+                   &QAction::triggered, this, &QDialog::accept);
 
     auto *splitter = new QSplitter(this);
-    m_fields = new QListWidget(splitter);
-    m_fields->setObjectName(QStringLiteral("lstFields"));
+    m_fields = named(new QListWidget(splitter), "lstFields");
     m_fields->setToolTip(QStringLiteral("Double-click to insert at the cursor"));
-    connect(m_fields, &QListWidget::itemActivated, this, &ReportDesigner::fieldActivated);
-    m_source = new QPlainTextEdit(splitter);
-    m_source->setObjectName(QStringLiteral("edtSource"));
+    connectGuarded(m_fields, &QListWidget::itemActivated, this, &ReportDesigner::fieldActivated);
+    m_source = named(new QPlainTextEdit(splitter), "edtSource");
     m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_view = (new PageScroller(splitter))->view();
@@ -66,8 +58,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     splitter->setStretchFactor(2, 4);
     layout->addWidget(splitter, 1);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("lblError"));
+    m_error = named(new QLabel(this), "lblError");
     m_error->setStyleSheet(QStringLiteral("color: #b00020; padding: 4px;"));
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_error);
@@ -75,7 +66,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
     m_typing->setInterval(400);
-    connect(m_typing, &QTimer::timeout, this, &ReportDesigner::refreshPreview);
+    connectGuarded(m_typing, &QTimer::timeout, this, &ReportDesigner::refreshPreview);
     connect(m_source, &QPlainTextEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
 
     if (report.hasTemplate())
@@ -156,19 +147,17 @@ void ReportDesigner::saveClick()
     if (m_fileName.isEmpty())
         saveAsClick();
     else
-        guarded([this] { writeTo(m_fileName); });
+        writeTo(m_fileName);
 }
 
 void ReportDesigner::saveAsClick()
 {
-    guarded([this] {
-        const auto path = Dialogs::instance().saveFile(QStringLiteral("Save the template as"),
-                                                       QFileInfo(m_fileName).absolutePath(),
-                                                       QStringLiteral("Report templates (*.frf)"));
-        if (!path)
-            return;
-        writeTo(QFileInfo(*path).suffix().isEmpty() ? *path + QStringLiteral(".frf") : *path);
-    });
+    const auto path = Dialogs::instance().saveFile(QStringLiteral("Save the template as"),
+                                                   QFileInfo(m_fileName).absolutePath(),
+                                                   QStringLiteral("Report templates (*.frf)"));
+    if (!path)
+        return;
+    writeTo(QFileInfo(*path).suffix().isEmpty() ? *path + QStringLiteral(".frf") : *path);
 }
 
 void ReportDesigner::writeTo(const QString &path)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "report/PreparedReport.h"
-
-#include <QDialog>
+#include "widgets/Screen.h"
 
 #include <memory>
 
@@ -17,7 +16,7 @@ class Report;
 // The report designer: the template's source beside a live preview, the
 // datasets' fields and the variables to insert at the cursor, save and save
 // as, and the line of the first syntax error while the source does not parse.
-class ReportDesigner final : public QDialog
+class ReportDesigner final : public Screen
 {
     Q_OBJECT
 

@@ -3,7 +3,6 @@
 #include "config/Config.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
-#include "platform/Shell.h"
 #include "report/ReportRunning.h"
 #include "selling/SaleCompletion.h"
 #include "selling/SaleLists.h"
@@ -15,15 +14,13 @@
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,36 +28,18 @@ enum Column { ItemColumn = 0, DescriptionColumn = 1, QuantityColumn = 2, PriceCo
 constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
 
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-TAmountEdit *amountBox(const char *name, bool readOnly, QWidget *parent)
-{
-    auto *box = named(new TAmountEdit(parent), name);
-    box->setReadOnly(readOnly);
-    // Boxes that only show a result are not stops on the keyboard's way.
-    if (readOnly)
-        box->setFocusPolicy(Qt::ClickFocus);
-    box->setText(QStringLiteral("0"));
-    return box;
-}
-
 TCompletingComboBox *listBox(const char *name, const QString &text, QWidget *parent)
 {
-    auto *box = named(new TCompletingComboBox(parent), name);
+    auto *box = Screen::named(new TCompletingComboBox(parent), name);
     box->setEditText(text);
     return box;
 }
 }
 
 TfrmSale::TfrmSale(QWidget *parent)
-    : QDialog(parent)
+    : Screen("frmSale", parent)
 {
-    setObjectName(QStringLiteral("frmSale"));
+    setHelpTopic(HelpTopic);
     setWindowTitle(QStringLiteral("Sale Screen"));
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
@@ -74,41 +53,28 @@ TfrmSale::TfrmSale(QWidget *parent)
     invoiceRow->addStretch();
     layout->addLayout(invoiceRow);
     buildSalesDetails();
-    // Keys for a cashier who never leaves the keyboard; they work even when
-    // a narrow window folds the tool bar's buttons away.
-    new QShortcut(QKeySequence::New, this, this, &TfrmSale::btnCancelClick);
-    new QShortcut(QKeySequence::Print, this, this, &TfrmSale::btnPrintClick);
-    new QShortcut(QKeySequence::HelpContents, this, this, &TfrmSale::ToolButton2Click);
 }
 
-QToolButton *TfrmSale::addToolButton(QToolBar *bar, const QString &name, const QString &hint, int icon)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setText(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(button);
-    return button;
-}
-
+// New sale and Print have keys for a cashier who never leaves the keyboard;
+// they work even when a narrow window folds the tool bar's buttons away.
 void TfrmSale::buildToolBar()
 {
     auto *bar = named(new QToolBar(this), "ToolBar1");
     layout()->addWidget(bar);
-    QToolButton *newSale = addToolButton(bar, QStringLiteral("ToolButton1"), QStringLiteral("New sale"), QStyle::SP_FileIcon);
-    QToolButton *cancel = addToolButton(bar, QStringLiteral("btnCancel"), QStringLiteral("Cancel sale"), QStyle::SP_DialogCancelButton);
-    QToolButton *print = addToolButton(bar, QStringLiteral("btnPrint"), QStringLiteral("Print reciept"), QStyle::SP_DialogSaveButton);
+    QAction *newSale =
+        addToolButton(bar, "ToolButton1", QStringLiteral("New sale"), QStyle::SP_FileIcon, QKeySequence::New);
+    QAction *cancel = addToolButton(bar, "btnCancel", QStringLiteral("Cancel sale"), QStyle::SP_DialogCancelButton);
+    QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print reciept"), QStyle::SP_DialogSaveButton,
+                                   QKeySequence::Print);
     bar->addSeparator();
-    QToolButton *home = addToolButton(bar, QStringLiteral("btnHome"), QStringLiteral("Return to control panel"), QStyle::SP_DirHomeIcon);
+    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"), QStyle::SP_DirHomeIcon);
     bar->addSeparator();
-    QToolButton *help = addToolButton(bar, QStringLiteral("ToolButton2"), QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
-    connect(newSale, &QToolButton::clicked, this, &TfrmSale::btnCancelClick);
-    connect(cancel, &QToolButton::clicked, this, &TfrmSale::btnCancelClick);
-    connect(print, &QToolButton::clicked, this, &TfrmSale::btnPrintClick);
-    connect(home, &QToolButton::clicked, this, &TfrmSale::btnHomeClick);
-    connect(help, &QToolButton::clicked, this, &TfrmSale::ToolButton2Click);
+    QAction *help = addToolButton(bar, "ToolButton2", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
+    connectGuarded(newSale, &QAction::triggered, this, &TfrmSale::btnCancelClick);
+    connectGuarded(cancel, &QAction::triggered, this, &TfrmSale::btnCancelClick);
+    connectGuarded(print, &QAction::triggered, this, &TfrmSale::btnPrintClick);
+    connectGuarded(home, &QAction::triggered, this, &TfrmSale::btnHomeClick);
+    connectGuarded(help, &QAction::triggered, this, &TfrmSale::ToolButton2Click);
 }
 
 void TfrmSale::buildSalesDetails()
@@ -129,14 +95,14 @@ void TfrmSale::buildSalesDetails()
     AdvStringGrid1->setMinimumWidth(105 + 321 + 64 + 64 + 24);
     grid->addWidget(AdvStringGrid1, 0, 0, 1, 5);
 
-    edtSubTotal = amountBox("edtSubTotal", true, details);
+    edtSubTotal = amountBox("edtSubTotal", AmountEntry::Shown, details);
     cboDiscount = listBox("cboDiscount", QStringLiteral("0%"), details);
     cboDiscountType = listBox("cboDiscountType", QString(), details);
     cboCoupon = listBox("cboCoupon", QStringLiteral("0"), details);
-    edtTax = amountBox("edtTax", true, details);
-    edtGrandTotal = amountBox("edtGrandTotal", true, details);
-    edtCashTendered = amountBox("edtCashTendered", false, details);
-    edtChange = amountBox("edtChange", true, details);
+    edtTax = amountBox("edtTax", AmountEntry::Shown, details);
+    edtGrandTotal = amountBox("edtGrandTotal", AmountEntry::Shown, details);
+    edtCashTendered = amountBox("edtCashTendered", AmountEntry::Typed, details);
+    edtChange = amountBox("edtChange", AmountEntry::Shown, details);
     edtCashTendered->setEnabled(false);
     edtChange->setEnabled(false);
 
@@ -165,38 +131,20 @@ void TfrmSale::buildSalesDetails()
     rgPaymentMethod = named(new TRadioGroup(QStringLiteral("Payment method"), details), "rgPaymentMethod");
     grid->addWidget(rgPaymentMethod, 1, 4, 4, 1);
 
-    connect(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this, &TfrmSale::AdvStringGrid1CompleteRow);
-    connect(cboDiscount, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
-    connect(cboCoupon, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
-    connect(edtCashTendered, &TAmountEdit::left, this, &TfrmSale::edtCashTenderedExit);
+    connectGuarded(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this,
+                   &TfrmSale::AdvStringGrid1CompleteRow);
+    connectGuarded(cboDiscount, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
+    connectGuarded(cboCoupon, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
+    connectGuarded(edtCashTendered, &TAmountEdit::left, this, &TfrmSale::edtCashTenderedExit);
     // Enter shows the change too, for a cashier who goes on to print with Ctrl+P.
-    connect(edtCashTendered, &QLineEdit::returnPressed, this, &TfrmSale::edtCashTenderedExit);
-    connect(rgPaymentMethod, &TRadioGroup::clicked, this, &TfrmSale::rgPaymentMethodClick);
-}
-
-int TfrmSale::exec()
-{
-    if (!guarded([this] { FormShow(); }))
-        return QDialog::Rejected;
-    return QDialog::exec();
+    connectGuarded(edtCashTendered, &QLineEdit::returnPressed, this, &TfrmSale::edtCashTenderedExit);
+    connectGuarded(rgPaymentMethod, &TRadioGroup::clicked, this, &TfrmSale::rgPaymentMethodClick);
 }
 
 void TfrmSale::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    raise();
-    activateWindow();
+    Screen::showEvent(event);
     AdvStringGrid1->goToCell(0, ItemColumn);
-}
-
-// Escape is pressed to leave a cell or a list; it must not close the screen
-// and throw away the sale being rung up. Return to control panel does that.
-void TfrmSale::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        event->accept();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void TfrmSale::FormShow()
@@ -233,15 +181,13 @@ void TfrmSale::setKeyboardOrder()
 
 void TfrmSale::AdvStringGrid1CompleteRow(int row, int column)
 {
-    guarded([this, row, column] {
-        if (column == ItemColumn) {
-            if (AdvStringGrid1->cellText(row, ItemColumn).isEmpty())
-                return;
-            completeRow(row);
-        }
-        if (column == ItemColumn || column == QuantityColumn)
-            runTotals();
-    });
+    if (column == ItemColumn) {
+        if (AdvStringGrid1->cellText(row, ItemColumn).isEmpty())
+            return;
+        completeRow(row);
+    }
+    if (column == ItemColumn || column == QuantityColumn)
+        runTotals();
 }
 
 void TfrmSale::completeRow(int row)
@@ -267,7 +213,7 @@ void TfrmSale::runTotals()
 
 void TfrmSale::cboDiscountExit()
 {
-    guarded([this] { runTotals(); });
+    runTotals();
 }
 
 void TfrmSale::edtCashTenderedExit()
@@ -289,21 +235,19 @@ void TfrmSale::applyPaymentMethodRule()
 
 void TfrmSale::btnCancelClick()
 {
-    guarded([this] {
-        edtInvoice->clear();
-        AdvStringGrid1->clearCells();
-        cboDiscount->setEditText(QStringLiteral("0%"));
-        cboDiscountType->setEditText(QString());
-        cboCoupon->setEditText(QStringLiteral("0"));
-        for (TAmountEdit *box : {edtSubTotal, edtTax, edtGrandTotal, edtCashTendered, edtChange})
-            box->setText(QStringLiteral("0"));
-        rgPaymentMethod->setItemIndex(-1);
-        applyPaymentMethodRule();
-        if (QuickSale)
-            edtInvoice->setText(NextInvoiceNumber(TDM::instance()));
-        ReceiptPrinted = false;
-        AdvStringGrid1->goToCell(0, ItemColumn);
-    });
+    edtInvoice->clear();
+    AdvStringGrid1->clearCells();
+    cboDiscount->setEditText(QStringLiteral("0%"));
+    cboDiscountType->setEditText(QString());
+    cboCoupon->setEditText(QStringLiteral("0"));
+    for (TAmountEdit *box : {edtSubTotal, edtTax, edtGrandTotal, edtCashTendered, edtChange})
+        box->setText(QStringLiteral("0"));
+    rgPaymentMethod->setItemIndex(-1);
+    applyPaymentMethodRule();
+    if (QuickSale)
+        edtInvoice->setText(NextInvoiceNumber(TDM::instance()));
+    ReceiptPrinted = false;
+    AdvStringGrid1->goToCell(0, ItemColumn);
 }
 
 void TfrmSale::btnHomeClick()
@@ -313,26 +257,23 @@ void TfrmSale::btnHomeClick()
 
 void TfrmSale::ToolButton2Click()
 {
-    // The program's help file is the folder of topic pages beside it.
-    Shell::instance().showHelpTopic(TConfig::instance().ProgramPath + QStringLiteral("help/"), HelpTopic);
+    showHelp();
 }
 
 void TfrmSale::btnPrintClick()
 {
-    guarded([this] {
-        // The tool bar and Ctrl+P leave a cell being typed into open; the
-        // sale stored is the one the grid shows.
-        AdvStringGrid1->commitOpenEditor();
-        if (!CheckDefaultPrinter())
-            return;
-        const QString refusal = CompletionRefusal(
-            {rgPaymentMethod->itemIndex(), edtGrandTotal->text(), edtCashTendered->text(), ReceiptPrinted});
-        if (!refusal.isEmpty()) {
-            Dialogs::instance().message(refusal);
-            return;
-        }
-        storeSaleAndRunReceipt();
-    });
+    // The tool bar and Ctrl+P leave a cell being typed into open; the
+    // sale stored is the one the grid shows.
+    AdvStringGrid1->commitOpenEditor();
+    if (!CheckDefaultPrinter())
+        return;
+    const QString refusal = CompletionRefusal(
+        {rgPaymentMethod->itemIndex(), edtGrandTotal->text(), edtCashTendered->text(), ReceiptPrinted});
+    if (!refusal.isEmpty()) {
+        Dialogs::instance().message(refusal);
+        return;
+    }
+    storeSaleAndRunReceipt();
 }
 
 // A sale that could not be stored leaves nothing behind and the screen as

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/Screen.h"
 
 class QLineEdit;
-class QToolBar;
-class QToolButton;
 class TAmountEdit;
 class TCompletingComboBox;
 class TMFStringGrid;
@@ -16,7 +14,7 @@ struct SaleOnScreen;
 // catalogue, totals, payment and change, and the completion that stores the
 // sale and runs its receipt. The control panel makes one per use and sets
 // QuickSale before showing it.
-class TfrmSale : public QDialog
+class TfrmSale : public Screen
 {
     Q_OBJECT
 
@@ -27,11 +25,8 @@ public:
     bool QuickSale = false;
     bool ReceiptPrinted = false;
 
-    // Runs the opening first; a screen whose opening fails is not shown.
-    int exec() override;
-
 public slots:
-    void FormShow();
+    void FormShow() override;
     void AdvStringGrid1CompleteRow(int row, int column);
     void cboDiscountExit();
     void edtCashTenderedExit();
@@ -43,10 +38,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, int icon);
     void buildToolBar();
     void buildSalesDetails();
     void setKeyboardOrder();

@@ -1,6 +1,7 @@
 #include "widgets/MFStringGrid.h"
 
 #include "config/TextHelpers.h"
+#include "platform/Guarded.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -91,8 +92,8 @@ TMFStringGrid::TMFStringGrid(QWidget *parent)
     setSortingEnabled(false);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
-    connect(model(), &QAbstractItemModel::rowsInserted, this, &TMFStringGrid::fillInsertedRows);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TMFStringGrid::sortByClickedTitle);
+    connectGuarded(model(), &QAbstractItemModel::rowsInserted, this, &TMFStringGrid::fillInsertedRows);
+    connectGuarded(horizontalHeader(), &QHeaderView::sectionClicked, this, &TMFStringGrid::sortByClickedTitle);
 }
 
 void TMFStringGrid::setColumnTitles(const QStringList &titles)

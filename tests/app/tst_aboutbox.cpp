@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/fAbout.h"
 
+#include "ScreenDriver.h"
 #include "TestEnvironment.h"
 
 #include <QLabel>
@@ -17,12 +18,6 @@ using namespace Qt::StringLiterals;
 class TestAboutBox : public QObject
 {
     Q_OBJECT
-
-    static QString labelText(const TAboutBox &box, const QString &name)
-    {
-        const auto *label = box.findChild<QLabel *>(name);
-        return label ? label->text() : u"<missing>"_s;
-    }
 
 private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
@@ -41,13 +36,14 @@ private slots:
         QFETCH(QString, version);
         TestEnvironment env;
         QLocale::setDefault(locale);
-        const TAboutBox box;
+        TAboutBox box;
+        const ScreenDriver screen(box);
         QCOMPARE(box.windowTitle(), u"About Kestrelvane Point Of Sale"_s);
-        QCOMPARE(labelText(box, u"Version"_s), version);
-        QCOMPARE(labelText(box, u"lblBuild"_s), u"Build 1.000"_s);
-        QCOMPARE(labelText(box, u"ProductName"_s), u"Kestrelvane\u00AE"_s);
-        QCOMPARE(labelText(box, u"Label1"_s), u"Point Of Sale"_s);
-        QCOMPARE(labelText(box, u"Label2"_s), u"https://www.kestrelvane.example"_s);
+        QCOMPARE(screen.text(u"Version"_s), version);
+        QCOMPARE(screen.text(u"lblBuild"_s), u"Build 1.000"_s);
+        QCOMPARE(screen.text(u"ProductName"_s), u"Kestrelvane\u00AE"_s);
+        QCOMPARE(screen.text(u"Label1"_s), u"Point Of Sale"_s);
+        QCOMPARE(screen.text(u"Label2"_s), u"https://www.kestrelvane.example"_s);
     }
 
     void itHasItsPictureAFixedSizeAndADefaultOkButton()
@@ -80,7 +76,7 @@ private slots:
         if (escape)
             QTest::keyClick(&box, Qt::Key_Escape);
         else
-            box.findChild<QPushButton *>(u"OKButton"_s)->click();
+            ScreenDriver(box).click(u"OKButton"_s);
         QCOMPARE(box.result(), int(QDialog::Accepted));
         QVERIFY(!box.isVisible());
     }

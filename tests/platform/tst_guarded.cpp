@@ -5,6 +5,57 @@
 
 #include <QTest>
 
+namespace {
+// Sends what a test emits; its signals carry nothing, or a number.
+class Sender : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void happened();
+    void counted(int number);
+};
+
+// Handlers that fail or record what reached them.
+class Receiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<int> received;
+    void fail() { throw AppError(QStringLiteral("Table 'Sales' does not exist")); }
+    void receive(int number) { received.append(number); }
+};
+
+// Announces its end from its own destructor, as a window does when it hides
+// while being destroyed; by then a class derived from it is gone.
+class Announcing : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~Announcing() override { emit goingAway(); }
+
+signals:
+    void goingAway();
+};
+
+class Listening final : public Announcing
+{
+    Q_OBJECT
+
+public:
+    explicit Listening(int &heard)
+        : m_heard(heard)
+    {
+    }
+    void hear() { ++m_heard; }
+
+private:
+    int &m_heard;
+};
+}
+
 class TestGuarded : public QObject
 {
     Q_OBJECT
@@ -40,6 +91,32 @@ private slots:
     {
         TestEnvironment env;
         QVERIFY(guarded([] {}));
+        QVERIFY(env.dialogs().shown.isEmpty());
+    }
+
+    void aConnectedHandlerRunsGuarded()
+    {
+        TestEnvironment env;
+        Sender sender;
+        Receiver receiver;
+        connectGuarded(&sender, &Sender::happened, &receiver, &Receiver::fail);
+        connectGuarded(&sender, &Sender::counted, &receiver, &Receiver::receive);
+        emit sender.happened();
+        emit sender.counted(7);
+        QCOMPARE(env.dialogs().shownTexts(), QStringList{QStringLiteral("Table 'Sales' does not exist")});
+        QCOMPARE(receiver.received, QList<int>{7});
+    }
+
+    void aConnectedHandlerIsNotCalledOnceItsReceiverIsBeingDestroyed()
+    {
+        TestEnvironment env;
+        int heard = 0;
+        auto *listening = new Listening(heard);
+        connectGuarded(listening, &Announcing::goingAway, listening, &Listening::hear);
+        emit listening->goingAway();
+        QCOMPARE(heard, 1);
+        delete listening;
+        QCOMPARE(heard, 1);
         QVERIFY(env.dialogs().shown.isEmpty());
     }
 };

@@ -4,9 +4,9 @@
 #include "report/ReportDesigner.h"
 
 #include "ReportFixture.h"
+#include "ScreenDriver.h"
 #include "TestEnvironment.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -24,13 +24,6 @@ PreparedReport threePages()
         lines += QStringLiteral("<p>Line %1%2</p>").arg(i).arg(i % 60 == 5 ? QStringLiteral(" needle") : QString());
     return PreparedReport(lines, PageSetup{});
 }
-
-void trigger(QWidget &window, const QString &action)
-{
-    auto *found = window.findChild<QAction *>(action);
-    QVERIFY2(found, qPrintable(action));
-    found->trigger();
-}
 }
 
 class TestReportWindows : public QObject
@@ -44,16 +37,17 @@ private slots:
         const PreparedReport report = threePages();
         QVERIFY(report.pageCount() >= 3);
         PreviewWindow window(report);
+        const ScreenDriver preview(window);
         window.show();
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblPages"))->text(),
                  QStringLiteral(" of %1 ").arg(report.pageCount()));
-        trigger(window, QStringLiteral("actNext"));
+        preview.trigger(QStringLiteral("actNext"));
         QCOMPARE(window.currentPage(), 1);
-        trigger(window, QStringLiteral("actLast"));
+        preview.trigger(QStringLiteral("actLast"));
         QCOMPARE(window.currentPage(), report.pageCount() - 1);
-        trigger(window, QStringLiteral("actNext"));
+        preview.trigger(QStringLiteral("actNext"));
         QCOMPARE(window.currentPage(), report.pageCount() - 1);
-        trigger(window, QStringLiteral("actFirst"));
+        preview.trigger(QStringLiteral("actFirst"));
         QCOMPARE(window.currentPage(), 0);
         window.findChild<QSpinBox *>(QStringLiteral("spnPage"))->setValue(2);
         QCOMPARE(window.currentPage(), 1);
@@ -104,27 +98,29 @@ private slots:
     {
         TestEnvironment env;
         PreviewWindow window(PreparedReport(QStringLiteral("<p>Saved text</p>"), PageSetup{}));
+        const ScreenDriver preview(window);
         const QString csv = env.root() + QStringLiteral("out.csv");
         const QString saved = env.root() + QStringLiteral("out");
         env.dialogs().files.enqueue(csv);
         env.dialogs().files.enqueue(saved);
-        trigger(window, QStringLiteral("actSave"));
-        trigger(window, QStringLiteral("actSave"));
+        preview.trigger(QStringLiteral("actSave"));
+        preview.trigger(QStringLiteral("actSave"));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Saved text\n"));
         QVERIFY(QFile::exists(saved + QStringLiteral(".kvp")));
 
         PreviewWindow other(PreparedReport(QStringLiteral("<p>Other</p>"), PageSetup{}));
+        const ScreenDriver otherPreview(other);
         env.dialogs().files.enqueue(saved + QStringLiteral(".kvp"));
-        trigger(other, QStringLiteral("actOpen"));
+        otherPreview.trigger(QStringLiteral("actOpen"));
         QCOMPARE(other.report().toPlainText(), QStringLiteral("Saved text\n"));
 
-        trigger(other, QStringLiteral("actPrint"));
+        otherPreview.trigger(QStringLiteral("actPrint"));
         QCOMPARE(env.printing().printed.size(), 1);
         QCOMPARE(env.printing().printed.first().toPlainText(), QStringLiteral("Saved text\n"));
 
-        trigger(other, QStringLiteral("actHelp"));
+        otherPreview.trigger(QStringLiteral("actHelp"));
         QCOMPARE(env.shell().files, QStringList{env.system().program + QStringLiteral("help/preview.html")});
     }
 
@@ -132,8 +128,9 @@ private slots:
     {
         TestEnvironment env;
         PreviewWindow window(PreparedReport(QStringLiteral("<p>Kept</p>"), PageSetup{}));
+        const ScreenDriver preview(window);
         env.dialogs().files.enqueue(env.root() + QStringLiteral("missing.kvp"));
-        trigger(window, QStringLiteral("actOpen"));
+        preview.trigger(QStringLiteral("actOpen"));
         QCOMPARE(env.dialogs().lastText(), QStringLiteral("Unable to read ") + env.root() + QStringLiteral("missing.kvp"));
         QCOMPARE(window.report().toPlainText(), QStringLiteral("Kept\n"));
     }
@@ -151,6 +148,7 @@ private slots:
                                                   std::vector<QVariantList>{{QStringLiteral("2403000001")}}));
         QVERIFY(report.loadFromFile(path));
         ReportDesigner designer(report);
+        const ScreenDriver screen(designer);
         QCOMPARE(designer.source(), QStringLiteral("<p>Total [varTotalSales]</p>"));
         const auto *fields = designer.findChild<QListWidget *>(QStringLiteral("lstFields"));
         QVERIFY(!fields->findItems(QStringLiteral("frDBDataSet3.Invoice"), Qt::MatchExactly).isEmpty());
@@ -167,14 +165,14 @@ private slots:
         QCOMPARE(designer.errorText(), QString());
         QCOMPARE(report.prepared()->toPlainText(), QStringLiteral("2403000001\n"));
 
-        trigger(designer, QStringLiteral("actSave"));
+        screen.trigger(QStringLiteral("actSave"));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("[frDBDataSet3.Invoice]"));
 
         const QString copy = env.root() + QStringLiteral("copy");
         env.dialogs().files.enqueue(copy);
-        trigger(designer, QStringLiteral("actSaveAs"));
+        screen.trigger(QStringLiteral("actSaveAs"));
         QVERIFY(QFile::exists(copy + QStringLiteral(".frf")));
         QCOMPARE(designer.fileName(), copy + QStringLiteral(".frf"));
     }

@@ -7,16 +7,16 @@
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
 
+#include "Modal.h"
 #include "StoreFixture.h"
+#include "ScreenDriver.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -36,42 +36,25 @@ public:
     }
 };
 
-// The sale screen as the control panel opens it for a quick sale.
-class Screen
+// The sale screen made for a quick sale, before the driver that reaches into it.
+struct QuickSaleScreen {
+    QuickSaleScreen() { sale.QuickSale = true; }
+    TfrmSale sale;
+};
+
+// The sale screen as the control panel shows it for a quick sale.
+class SaleScreen : public QuickSaleScreen, public ScreenDriver
 {
 public:
-    Screen()
+    SaleScreen()
+        : ScreenDriver(sale)
     {
-        sale.QuickSale = true;
-        sale.FormShow();
         sale.show();
     }
 
-    template <typename Widget = QWidget>
-    Widget *child(const QString &name)
-    {
-        Widget *widget = sale.findChild<Widget *>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
-    }
+    TMFStringGrid *grid() const { return child<TMFStringGrid>(u"AdvStringGrid1"_s); }
 
-    TMFStringGrid *grid() { return child<TMFStringGrid>(u"AdvStringGrid1"_s); }
-    QString text(const QString &name)
-    {
-        if (auto *combo = sale.findChild<QComboBox *>(name))
-            return combo->currentText();
-        return child<QLineEdit>(name)->text();
-    }
-    void setText(const QString &name, const QString &text)
-    {
-        if (auto *combo = sale.findChild<QComboBox *>(name))
-            combo->setEditText(text);
-        else
-            child<QLineEdit>(name)->setText(text);
-    }
-
-    QLineEdit *openEditor()
+    QLineEdit *openEditor() const
     {
         const QList<QLineEdit *> editors = grid()->viewport()->findChildren<QLineEdit *>();
         for (QLineEdit *editor : editors) {
@@ -82,7 +65,7 @@ public:
     }
 
     // Types into the current cell and ends with a key, as a cashier or a scanner does.
-    void type(const QString &text, Qt::Key key = Qt::Key_Return)
+    void type(const QString &text, Qt::Key key = Qt::Key_Return) const
     {
         QLineEdit *editor = openEditor();
         editor->selectAll();
@@ -90,13 +73,13 @@ public:
         QTest::keyClick(editor, key);
     }
 
-    void typeAt(int row, int column, const QString &text, Qt::Key key = Qt::Key_Tab)
+    void typeAt(int row, int column, const QString &text, Qt::Key key = Qt::Key_Tab) const
     {
         grid()->goToCell(row, column);
         type(text, key);
     }
 
-    QStringList line(int row)
+    QStringList line(int row) const
     {
         QStringList cells;
         for (int column = 0; column < 4; ++column)
@@ -104,9 +87,9 @@ public:
         return cells;
     }
 
-    QStringList totals() { return {text(u"edtSubTotal"_s), text(u"edtTax"_s), text(u"edtGrandTotal"_s)}; }
+    QStringList totals() const { return {text(u"edtSubTotal"_s), text(u"edtTax"_s), text(u"edtGrandTotal"_s)}; }
 
-    void choosePayment(int index)
+    void choosePayment(int index) const
     {
         child<TRadioGroup>(u"rgPaymentMethod"_s)->findChildren<QRadioButton *>().at(index)->click();
     }
@@ -117,9 +100,7 @@ public:
         sale.edtCashTenderedExit();
     }
 
-    void print() { child<QToolButton>(u"btnPrint"_s)->click(); }
-
-    TfrmSale sale;
+    void print() const { click(u"btnPrint"_s); }
 };
 }
 
@@ -131,7 +112,7 @@ private slots:
     void opensReadyForTheFirstItem()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         QCOMPARE(screen.sale.windowTitle(), u"Sale Screen"_s);
         QCOMPARE(screen.text(u"edtInvoice"_s), u"2403000001"_s);
         QVERIFY(!screen.child(u"edtInvoice"_s)->isEnabled());
@@ -179,12 +160,10 @@ private slots:
         const TfrmMain panel(ProgramScreens());
         QPointer<TfrmSale> shown;
         bool quickSale = false;
-        QTimer::singleShot(0, [&] {
-            shown = qobject_cast<TfrmSale *>(QApplication::activeModalWidget());
-            if (shown) {
-                quickSale = shown->QuickSale;
-                shown->reject();
-            }
+        whenModalShown([&](QDialog &dialog) {
+            shown = qobject_cast<TfrmSale *>(&dialog);
+            quickSale = shown && shown->QuickSale;
+            dialog.reject();
         });
         panel.findChild<QToolButton *>(u"btnQuickSale"_s)->click();
         QVERIFY(quickSale);
@@ -207,7 +186,7 @@ private slots:
     void theWorkedExampleFromTheKeyboard()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"070123456789"_s);
         QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"1"_s, u"3.10"_s}));
         QCOMPARE(screen.grid()->currentRow(), 1);
@@ -225,7 +204,7 @@ private slots:
     void completingAgainResetsTheQuantity()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.typeAt(0, 2, u"4"_s);
         QCOMPARE(screen.text(u"edtSubTotal"_s), u"12.40"_s);
@@ -238,7 +217,7 @@ private slots:
     void clickingAnItemLooksItUpAgain()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.typeAt(0, 2, u"4"_s);
         TMFStringGrid *grid = screen.grid();
@@ -251,7 +230,7 @@ private slots:
     void anUnknownBarCodeEmptiesTheItem()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.type(u"999999999999"_s);
         QCOMPARE(screen.line(1), (QStringList{QString(), QString(), u"1"_s, u"0.00"_s}));
@@ -261,7 +240,7 @@ private slots:
     void aQuantityThatIsNoNumberStopsTheTotals()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.typeAt(0, 2, u"abc"_s);
         QCOMPARE(store.env().dialogs().lastText(), u"'abc' is not a valid floating point value"_s);
@@ -271,7 +250,7 @@ private slots:
     void changeAndThePaymentMethodRule()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P3"_s);
         screen.choosePayment(0);
         QVERIFY(screen.child(u"edtCashTendered"_s)->isEnabled());
@@ -287,14 +266,14 @@ private slots:
     void newSaleClearsTheScreen()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.type(u"P2"_s);
         screen.setText(u"cboDiscount"_s, u"10%"_s);
         screen.setText(u"cboDiscountType"_s, u"Staff"_s);
         screen.choosePayment(0);
         screen.tender(u"50"_s);
-        screen.child<QToolButton>(u"ToolButton1"_s)->click();
+        screen.click(u"ToolButton1"_s);
         QCOMPARE(screen.grid()->rowCount(), 5);
         for (int row = 0; row < 5; ++row)
             QVERIFY(!screen.grid()->rowHasText(row));
@@ -313,7 +292,7 @@ private slots:
     void theToolBarActsOnWhatTheOpenCellShows()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.grid()->goToCell(0, 2);
         screen.openEditor()->selectAll();
@@ -325,7 +304,7 @@ private slots:
 
         screen.grid()->goToCell(1, 0);
         QTest::keyClicks(screen.openEditor(), u"P2"_s);
-        screen.child<QToolButton>(u"ToolButton1"_s)->click();
+        screen.click(u"ToolButton1"_s);
         QCOMPARE(screen.openEditor()->text(), QString());
         QTest::keyClick(screen.openEditor(), Qt::Key_Tab);
         for (int row = 0; row < 5; ++row)
@@ -335,7 +314,7 @@ private slots:
     void escapeKeepsTheSale()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         QTest::keyClick(screen.openEditor(), Qt::Key_Escape);
         QTest::keyClick(screen.grid(), Qt::Key_Escape);
@@ -347,8 +326,8 @@ private slots:
     void helpOpensTopic140()
     {
         SaleStoreFixture store;
-        Screen screen;
-        screen.child<QToolButton>(u"ToolButton2"_s)->click();
+        SaleScreen screen;
+        screen.click(u"ToolButton2"_s);
         QCOMPARE(store.env().shell().help.size(), 1);
         QCOMPARE(store.env().shell().help.first().topic, 140);
     }
@@ -373,7 +352,7 @@ private slots:
         QFETCH(QString, tendered);
         SaleStoreFixture store;
         store.env().printing().printer = printer;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         if (payment >= 0)
             screen.choosePayment(payment);
@@ -394,7 +373,7 @@ private slots:
         store.config().StoreLocation = u"Port Alder"_s;
         store.addBatch(u"S1"_s, u"P1"_s, QDate(2024, 1, 10), 3);
         store.addBatch(u"S1"_s, u"P1"_s, QDate(2024, 3, 5), 5);
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"070123456789"_s);
         screen.type(u"P2"_s);
         screen.type(u"070123456789"_s);
@@ -433,7 +412,7 @@ private slots:
         QCOMPARE(store.count(u"SaleItems"_s), 2);
         QCOMPARE(store.env().printing().previewed.size(), 1);
 
-        screen.child<QToolButton>(u"btnCancel"_s)->click();
+        screen.click(u"btnCancel"_s);
         QCOMPARE(screen.text(u"edtInvoice"_s), u"2403000002"_s);
         QVERIFY(!screen.sale.ReceiptPrinted);
     }
@@ -441,7 +420,7 @@ private slots:
     void aSaleWithoutItemsStoresOnlyItsSalesRow()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.choosePayment(1);
         screen.print();
         QVERIFY(screen.sale.ReceiptPrinted);
@@ -454,7 +433,7 @@ private slots:
     {
         SaleStoreFixture store;
         store.config().PrintPreview = false;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.choosePayment(2);
         screen.print();
@@ -470,7 +449,7 @@ private slots:
     void aSaleRungUpWithTheKeyboardAlone()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.sale.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
         screen.type(u"070123456789"_s);
@@ -478,18 +457,18 @@ private slots:
         QTest::keyClick(screen.openEditor(), Qt::Key_Tab, Qt::ControlModifier);
         QWidget *discount = screen.child(u"cboDiscount"_s);
         QVERIFY(discount->hasFocus());
-        QTest::keyClicks(QApplication::focusWidget(), u"10%"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        screen.typeKeys(u"10%"_s);
+        screen.pressKey(Qt::Key_Tab);
+        screen.pressKey(Qt::Key_Tab);
         QVERIFY(screen.child(u"cboCoupon"_s)->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        screen.pressKey(Qt::Key_Tab);
+        screen.pressKey(Qt::Key_Space);
         QCOMPARE(screen.child<TRadioGroup>(u"rgPaymentMethod"_s)->itemIndex(), 0);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        screen.pressKey(Qt::Key_Tab);
         QVERIFY(screen.child(u"edtCashTendered"_s)->hasFocus());
-        QTest::keyClicks(QApplication::focusWidget(), u"20"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        screen.typeKeys(u"20"_s);
+        screen.pressKey(Qt::Key_Return);
+        screen.pressKey(Qt::Key_P, Qt::ControlModifier);
         QVERIFY2(screen.sale.ReceiptPrinted, qPrintable(store.env().dialogs().lastText()));
         QCOMPARE(screen.totals(), (QStringList{u"8.09"_s, u"0.51"_s, u"7.79"_s}));
         QCOMPARE(screen.text(u"edtChange"_s), u"12.21"_s);
@@ -514,7 +493,7 @@ private slots:
         SaleStoreFixture store;
         store.config().UseInventoryTracking = true;
         store.addBatch(u"S1"_s, u"P1"_s, QDate(2024, 1, 10), 3);
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.type(u"P2"_s);
         screen.typeAt(1, 2, quantity);
@@ -546,7 +525,7 @@ private slots:
     {
         SaleStoreFixture store;
         store.config().UseInventoryTracking = true;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.type(u"P2"_s);
         screen.typeAt(0, 2, u"2.9"_s);
@@ -560,7 +539,7 @@ private slots:
     void anInvoiceNumberTakenMeanwhileFailsTheSale()
     {
         SaleStoreFixture store;
-        Screen screen;
+        SaleScreen screen;
         screen.type(u"P1"_s);
         screen.choosePayment(1);
         store.exec(u"INSERT INTO Sales (Invoice, CustID) VALUES ('2403000001', 0)"_s);

@@ -1,13 +1,11 @@
+#include "Modal.h"
+#include "ScreenDriver.h"
 #include "TestEnvironment.h"
 
 #include "config/fDataMissing.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QDialog>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -18,22 +16,6 @@ class TestDataMissing : public QObject
 
     std::unique_ptr<TestEnvironment> env;
 
-    // Acts on the dialog once it is shown.
-    static void whenShown(const std::function<void(QDialog &)> &act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            act(*dialog);
-        });
-    }
-
-    static QLineEdit &folderBox(QDialog &dialog) { return *dialog.findChild<QLineEdit *>(u"diredtDataPath"_s); }
-    static void press(QDialog &dialog, const QString &button)
-    {
-        QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
-    }
-
 private slots:
     void init() { env = std::make_unique<TestEnvironment>(); }
     void cleanup() { env.reset(); }
@@ -42,12 +24,13 @@ private slots:
     {
         QString folder = u"/srv/shop/"_s;
         QString message;
-        whenShown([&message](QDialog &dialog) {
-            message = dialog.findChild<QLabel *>(u"Label1"_s)->text();
+        whenModalShown([&message](QDialog &dialog) {
+            const ScreenDriver screen(dialog);
+            message = screen.text(u"Label1"_s);
             QCOMPARE(dialog.windowTitle(), u"Data missing"_s);
-            QCOMPARE(folderBox(dialog).text(), u"/srv/shop/"_s);
-            folderBox(dialog).setText(u"  /mnt/shop/data  "_s);
-            press(dialog, u"OKBtn"_s);
+            QCOMPARE(screen.text(u"diredtDataPath"_s), u"/srv/shop/"_s);
+            screen.setText(u"diredtDataPath"_s, u"  /mnt/shop/data  "_s);
+            screen.click(u"OKBtn"_s);
         });
         QVERIFY(AskDataFolder(folder));
         QCOMPARE(folder, u"/mnt/shop/data/"_s);
@@ -58,9 +41,10 @@ private slots:
     void cancelKeepsTheFolder()
     {
         QString folder = u"/srv/shop/"_s;
-        whenShown([](QDialog &dialog) {
-            folderBox(dialog).setText(u"/elsewhere"_s);
-            press(dialog, u"CancelBtn"_s);
+        whenModalShown([](QDialog &dialog) {
+            const ScreenDriver screen(dialog);
+            screen.setText(u"diredtDataPath"_s, u"/elsewhere"_s);
+            screen.click(u"CancelBtn"_s);
         });
         QVERIFY(!AskDataFolder(folder));
         QCOMPARE(folder, u"/srv/shop/"_s);
@@ -70,10 +54,11 @@ private slots:
     {
         QString folder = u"/srv/shop/"_s;
         env->dialogs().files.enqueue(u"/media/usb/kvtl"_s);
-        whenShown([](QDialog &dialog) {
-            press(dialog, u"btnBrowseDataLoc"_s);
-            QCOMPARE(folderBox(dialog).text(), u"/media/usb/kvtl"_s);
-            press(dialog, u"OKBtn"_s);
+        whenModalShown([](QDialog &dialog) {
+            const ScreenDriver screen(dialog);
+            screen.click(u"btnBrowseDataLoc"_s);
+            QCOMPARE(screen.text(u"diredtDataPath"_s), u"/media/usb/kvtl"_s);
+            screen.click(u"OKBtn"_s);
         });
         QVERIFY(AskDataFolder(folder));
         QCOMPARE(folder, u"/media/usb/kvtl/"_s);

@@ -1,0 +1,119 @@
+#include "widgets/Screen.h"
+
+#include "app/Help.h"
+#include "app/HelpKey.h"
+#include "platform/Guarded.h"
+#include "widgets/AmountEdit.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QToolBar>
+
+#include <utility>
+
+Screen::Screen(QAnyStringView name, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(name);
+    connectGuarded(NewHelpKey(this), &QShortcut::activated, this, &Screen::showHelp);
+}
+
+int Screen::exec()
+{
+    if (!runFormShow())
+        return QDialog::Rejected;
+    m_formShowRun = true;
+    return QDialog::exec();
+}
+
+// show(), open() and exec() all come here; exec() has run FormShow already,
+// because a modal loop must not start on a screen that refused to show.
+void Screen::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !std::exchange(m_formShowRun, false) && !runFormShow())
+        return;
+    QDialog::setVisible(visible);
+}
+
+bool Screen::runFormShow()
+{
+    return guarded([this] { FormShow(); });
+}
+
+void Screen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+}
+
+void Screen::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Cancel)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (m_escapeKey) {
+    case EscapeKey::KeepsOpen:
+        event->accept();
+        break;
+    case EscapeKey::Cancels:
+        reject();
+        break;
+    case EscapeKey::Accepts:
+        accept();
+        break;
+    }
+}
+
+void Screen::setHelpTopic(int topic)
+{
+    setHelp([topic] { ShowHelpTopic(topic); });
+}
+
+void Screen::setHelp(std::function<void()> show)
+{
+    m_help = std::move(show);
+}
+
+void Screen::showHelp()
+{
+    if (m_help)
+        m_help();
+}
+
+TAmountEdit *Screen::amountBox(QAnyStringView name, AmountEntry entry, QWidget *parent)
+{
+    auto *box = named(new TAmountEdit(parent), name);
+    const bool shownOnly = entry == AmountEntry::Shown;
+    box->setReadOnly(shownOnly);
+    if (shownOnly)
+        box->setFocusPolicy(Qt::ClickFocus);
+    box->setText(QStringLiteral("0"));
+    return box;
+}
+
+QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, QStyle::StandardPixmap icon,
+                               const QKeySequence &key)
+{
+    return addToolAction(bar, name, hint, style()->standardIcon(icon), key);
+}
+
+QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint)
+{
+    return addToolAction(bar, name, hint, QIcon(), QKeySequence());
+}
+
+QAction *Screen::addToolAction(QToolBar *bar, QAnyStringView name, const QString &hint, const QIcon &icon,
+                               const QKeySequence &key)
+{
+    QAction *action = bar->addAction(icon, hint);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setShortcut(key);
+    QWidget *button = bar->widgetForAction(action);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    return action;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+// Acts on the modal dialog the code under test is about to show: a
+// zero-delay timer fires inside the dialog's own event loop, finds the
+// active modal dialog and hands it over. The test fails when no modal
+// dialog is shown by then; a dialog the act leaves open (a check in it
+// failed) is cancelled, so that the test goes on instead of hanging.
+void whenModalShown(const std::function<void(QDialog &)> &act);
