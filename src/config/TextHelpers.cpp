@@ -292,6 +292,13 @@ QString FixedTwoDecimals(double value)
     return number.negative && !isZero ? u'-' + text : text;
 }
 
+QString GeneralMoneyText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    return GeneralNumberText(StrToFloat(FixedTwoDecimals(value)));
+}
+
 QString AndJoin(const QString &soFar, const QString &part)
 {
     return soFar.isEmpty() ? part : soFar + QStringLiteral(" AND ") + part;

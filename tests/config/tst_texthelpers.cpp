@@ -252,6 +252,31 @@ private slots:
         }
     }
 
+    void generalMoneyTextRoundsToCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pointText");
+        QTest::addColumn<QString>("commaText");
+        QTest::newRow("binary noise") << 20 - 19.19 << u"0.81"_s << u"0,81"_s;
+        QTest::newRow("whole") << 5.0 << u"5"_s << u"5"_s;
+        QTest::newRow("half") << 0.5 << u"0.5"_s << u"0,5"_s;
+        QTest::newRow("half cent away from zero") << 2.675 << u"2.68"_s << u"2,68"_s;
+        QTest::newRow("negative") << -2.675 << u"-2.68"_s << u"-2,68"_s;
+        QTest::newRow("below a cent") << -0.004 << u"0"_s << u"0"_s;
+        QTest::newRow("large") << 1234567.891 << u"1234567.89"_s << u"1234567,89"_s;
+    }
+
+    void generalMoneyTextRoundsToCents()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, pointText);
+        QFETCH(QString, commaText);
+        useLocale(point);
+        QCOMPARE(GeneralMoneyText(value), pointText);
+        useLocale(comma);
+        QCOMPARE(GeneralMoneyText(value), commaText);
+    }
+
     void fixedTwoDecimals_data()
     {
         QTest::addColumn<double>("value");

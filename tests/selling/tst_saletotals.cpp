@@ -92,6 +92,8 @@ private slots:
         QTest::newRow("exact") << u"10"_s << u"10.00"_s << u"0"_s;
         QTest::newRow("half") << u"5.5"_s << u"5.00"_s << u"0.5"_s;
         QTest::newRow("no number tendered") << u"abc"_s << u"2.00"_s << u"-2"_s;
+        QTest::newRow("binary noise rounded to cents") << u"20"_s << u"19.19"_s << u"0.81"_s;
+        QTest::newRow("noise above the cents") << u"10.3"_s << u"10.00"_s << u"0.3"_s;
     }
 
     void changeInGeneralNotation()
