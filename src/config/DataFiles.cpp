@@ -1,6 +1,7 @@
 #include "config/DataFiles.h"
 
 #include "config/Config.h"
+#include "platform/Guarded.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
@@ -50,6 +51,7 @@ void CheckDataFiles(TConfig &config, const AskDataFolderFn &askDataFolder)
     bool answeredOk = true;
     while (answeredOk && !DataFilesPresent(config.DataPath)) {
         answeredOk = askDataFolder && askDataFolder(config.DataPath);
-        config.SaveUserSettings();
+        // A settings file that cannot be written is shown; start-up goes on.
+        guarded([&config] { config.SaveUserSettings(); });
     }
 }

@@ -132,6 +132,22 @@ private slots:
         QVERIFY(QString::fromUtf8(userIni.readAll()).contains(u"DataPath="_s + good));
     }
 
+    void anUnwritableSettingsFileIsShownAndStartUpGoesOn()
+    {
+        const QString good = env->root() + u"shop/"_s;
+        CreateDataFolder(good, false);
+        // The settings file's folder is a plain file, so it can never be written.
+        QFile plain(env->root() + u"plain"_s);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        TConfig config;
+        config.UserIniFile = env->root() + u"plain/KVTL.ini"_s;
+        TDM dm(config, scriptedAnswers({good}));
+        QCOMPARE(env->dialogs().shownTexts(), QStringList{u"Unable to write to "_s + config.UserIniFile});
+        QCOMPARE(config.DataPath, good);
+        QVERIFY(dm.connected());
+    }
+
     void withoutADatabaseFileNothingIsCreated()
     {
         TConfig config;
