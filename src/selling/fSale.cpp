@@ -324,8 +324,9 @@ void TfrmSale::btnPrintClick()
         AdvStringGrid1->commitOpenEditor();
         if (!CheckDefaultPrinter())
             return;
-        const QString refusal = CompletionRefusal(
-            {rgPaymentMethod->itemIndex(), edtGrandTotal->text(), edtCashTendered->text(), ReceiptPrinted});
+        const QString refusal = CompletionRefusal({rgPaymentMethod->itemIndex(), edtGrandTotal->text(),
+                                                   edtCashTendered->text(), ReceiptPrinted, edtSubTotal->text(),
+                                                   cboDiscount->currentText(), cboCoupon->currentText()});
         if (!refusal.isEmpty()) {
             Dialogs::instance().message(refusal);
             return;
