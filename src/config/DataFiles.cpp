@@ -2,27 +2,36 @@
 
 #include "config/Config.h"
 #include "platform/Guarded.h"
+#include "store/EngineError.h"
+#include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool holdsTables(const QSqlDatabase &db, const QStringList &tables)
+// Failures are named after the file, as no table could be read.
+bool holdsTables(const QSqlDatabase &db, const QStringList &tables, const QString &file)
 {
-    QSqlQuery query(db);
-    if (!query.prepare(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s))
-        return false;
     for (const QString &table : tables) {
-        query.addBindValue(table);
-        if (!query.exec() || !query.next() || query.value(0).toInt() == 0)
+        const QVariant count =
+            Sql::scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {table}, file);
+        if (count.toInt() == 0)
             return false;
     }
     return true;
+}
+
+// Whether to ask for another folder. A file that is there but cannot be
+// read is shown instead: another folder would not mend it.
+bool filesMissing(const QString &dataPath, int busyTimeoutMs)
+{
+    bool missing = false;
+    guarded([&] { missing = !DataFilesPresent(dataPath, busyTimeoutMs); });
+    return missing;
 }
 
 } // namespace
@@ -32,13 +41,17 @@ QString DatabaseFileName(const QString &dataPath)
     return dataPath + u"kvtl.db"_s;
 }
 
-bool DataFilesPresent(const QString &dataPath)
+bool DataFilesPresent(const QString &dataPath, int busyTimeoutMs)
 {
     const QString file = DatabaseFileName(dataPath);
     if (!QFileInfo(file).isFile())
         return false;
-    const Sql::ScopedConnection check(file, u"QSQLITE_OPEN_READONLY"_s);
-    return check.isOpen() && holdsTables(check.db(), Schema::requiredTables());
+    // Writable, so that the journal of a till that died mid-transaction is
+    // rolled back; a read-only connection fails on it.
+    const Sql::ScopedConnection check(file, Maintenance::connectOptions(busyTimeoutMs));
+    if (!check.isOpen())
+        throw engineErrorFrom(check.lastError(), file);
+    return holdsTables(check.db(), Schema::requiredTables(), file);
 }
 
 bool DataFilesPresent()
@@ -46,10 +59,10 @@ bool DataFilesPresent()
     return DataFilesPresent(TConfig::instance().DataPath);
 }
 
-void CheckDataFiles(TConfig &config, const AskDataFolderFn &askDataFolder)
+void CheckDataFiles(TConfig &config, const AskDataFolderFn &askDataFolder, int busyTimeoutMs)
 {
     bool answeredOk = true;
-    while (answeredOk && !DataFilesPresent(config.DataPath)) {
+    while (answeredOk && filesMissing(config.DataPath, busyTimeoutMs)) {
         answeredOk = askDataFolder && askDataFolder(config.DataPath);
         // A settings file that cannot be written is shown; start-up goes on.
         guarded([&config] { config.SaveUserSettings(); });

@@ -63,7 +63,7 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, int busyTimeoutMs)
     , qryInvoice(m_connectionName)
     , qryInvoiceItems(m_connectionName)
 {
-    CheckDataFiles(m_config, askDataFolder);
+    CheckDataFiles(m_config, askDataFolder, busyTimeoutMs);
     m_previous = current();
     current() = this;
     Maintenance::setTemporaryFolder(System::instance().temporaryFolder());

@@ -21,7 +21,7 @@ class TConfig;
 class TDM
 {
 public:
-    static constexpr int DefaultBusyTimeoutMs = 15000;
+    static constexpr int DefaultBusyTimeoutMs = ::DefaultBusyTimeoutMs;
 
     // Creation: the data-files loop (askDataFolder shows the data-missing
     // dialog), the engine's temporary folder, the upgrade, connecting,
