@@ -4,8 +4,8 @@
 #include "store/Sql.h"
 
 #include <QDir>
-#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -52,6 +52,42 @@ QList<Object> schemaObjects(const QSqlDatabase &db)
         objects.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
     return objects;
 }
+
+// Keeps the store file to this connection alone from the first read of a
+// repair to the last write, so that no other till commits a sale the copy
+// would not hold, nor reads a half-repaired file. Other tills wait on their
+// busy timeout meanwhile.
+class ExclusiveLock
+{
+public:
+    ExclusiveLock(const QSqlDatabase &db, const QString &table)
+        : m_db(db)
+    {
+        Sql::run(m_db, u"PRAGMA locking_mode = EXCLUSIVE"_s, {}, table);
+        try {
+            // In this mode the lock a transaction takes outlives the transaction.
+            Sql::run(m_db, u"BEGIN EXCLUSIVE"_s, {}, table);
+            Sql::run(m_db, u"COMMIT"_s, {}, table);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    ~ExclusiveLock() { release(); }
+    ExclusiveLock(const ExclusiveLock &) = delete;
+    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+private:
+    void release()
+    {
+        // The engine lets the lock go at the first access in the normal mode.
+        QSqlQuery query(m_db);
+        query.exec(u"PRAGMA locking_mode = NORMAL"_s);
+        query.exec(u"SELECT count(*) FROM sqlite_master"_s);
+    }
+
+    QSqlDatabase m_db;
+};
 
 // The repair copy is attached to the live connection while the rows move.
 class Attached
@@ -190,6 +226,7 @@ void checkTable(const QSqlDatabase &db, const QString &table)
 
 void repair(const QSqlDatabase &db, const QString &table)
 {
+    const ExclusiveLock lock(db, table);
     QTemporaryDir folder;
     if (!folder.isValid())
         throw EDBEngineError(EngineCode::WriteError, {table});

@@ -29,6 +29,7 @@ QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName);
 void checkTable(const QSqlDatabase &db, const QString &table);
 // Rebuilds the whole file from what can be read of every table, so that
 // damaged index pages are made anew; the file keeps its name and place.
+// The file is held exclusively from the first read to the last write.
 void repair(const QSqlDatabase &db, const QString &table);
 
 } // namespace Maintenance

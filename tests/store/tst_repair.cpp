@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 // A real data folder whose file is damaged on disk, page by page.
@@ -74,6 +77,43 @@ private slots:
         customer.setValue(u"LastName"_s, u"New"_s);
         dm.tblCustomers.post(customer);
         QCOMPARE(customer.asInteger(u"CustID"_s), 4);
+    }
+
+    // Another till keeps storing while this one repairs: every row it was
+    // told was stored is in the repaired file.
+    void whatAnotherTillStoresDuringTheRepairIsKept()
+    {
+        damagePageOf(u"Products_UPCCode"_s);
+        TConfig config;
+        TDM dm(config, {});
+        std::atomic<bool> stop = false;
+        std::atomic<int> stored = 0;
+        QString failure;
+        std::thread till([&] {
+            StoreFile other(file(), StoreFile::Build::Nothing, 10000);
+            try {
+                while (!stop) {
+                    Sql::run(other.db(), u"INSERT INTO Stores (StoreID, Name) VALUES (?, 'Other till')"_s,
+                             {QVariant(u"T"_s + QString::number(stored + 1))});
+                    ++stored;
+                    QTest::qSleep(2);
+                }
+            } catch (const EDBEngineError &error) {
+                failure = error.message();
+            }
+        });
+        while (stored < 3)
+            std::this_thread::yield();
+        dm.OpenTable(dm.tblProducts);
+        const int storedByTheRepair = stored;
+        while (stored < storedByTheRepair + 3 && failure.isEmpty())
+            std::this_thread::yield();
+        stop = true;
+        till.join();
+        QCOMPARE(failure, QString());
+        QCOMPARE(Sql::scalar(dm.DB(), u"SELECT count(*) FROM Stores WHERE Name = 'Other till'"_s).toInt(), stored.load());
+        QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
     }
 
     void damagedRecordsReachTheCaller()
