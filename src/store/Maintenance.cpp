@@ -2,9 +2,10 @@
 
 #include "store/EngineError.h"
 #include "store/Sql.h"
+#include "store/Transaction.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -87,6 +88,33 @@ private:
     }
 
     QSqlDatabase m_db;
+};
+
+void removeRepairCopy(const QString &copyFile)
+{
+    QFile::remove(copyFile);
+    QFile::remove(copyFile + u"-journal"_s);
+}
+
+// The copy lies beside the store file, so that it never fills another file
+// system and nothing of the store is left elsewhere; made and removed under
+// the exclusive lock.
+class RepairCopy
+{
+public:
+    explicit RepairCopy(const QString &databaseFile)
+        : m_file(repairCopyFileName(databaseFile))
+    {
+        removeRepairCopy(m_file);
+    }
+    ~RepairCopy() { removeRepairCopy(m_file); }
+    RepairCopy(const RepairCopy &) = delete;
+    RepairCopy &operator=(const RepairCopy &) = delete;
+
+    const QString &file() const { return m_file; }
+
+private:
+    QString m_file;
 };
 
 // The repair copy is attached to the live connection while the rows move.
@@ -227,12 +255,32 @@ void checkTable(const QSqlDatabase &db, const QString &table)
 void repair(const QSqlDatabase &db, const QString &table)
 {
     const ExclusiveLock lock(db, table);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw EDBEngineError(EngineCode::WriteError, {table});
-    const QString copyFile = folder.filePath(u"repaired.db"_s);
-    buildCopy(db, copyFile, table);
-    copyBack(db, copyFile, table);
+    const RepairCopy copy(db.databaseName());
+    buildCopy(db, copy.file(), table);
+    copyBack(db, copy.file(), table);
+}
+
+QString repairCopyFileName(const QString &databaseFile)
+{
+    return databaseFile + u".repair"_s;
+}
+
+void removeRepairLeftovers(const QSqlDatabase &db)
+{
+    const QString copyFile = repairCopyFileName(db.databaseName());
+    if (!QFile::exists(copyFile) && !QFile::exists(copyFile + u"-journal"_s))
+        return;
+    try {
+        // While this connection reads the store file no repair can be running
+        // at another till (a repair holds the file exclusively), so the copy
+        // is a leftover of one that was killed.
+        Transaction reading(db);
+        Sql::run(db, u"SELECT count(*) FROM sqlite_master"_s);
+        removeRepairCopy(copyFile);
+        reading.commit();
+    } catch (const EDBEngineError &) {
+        // The file is held: the copy may still be in use, and the next open clears it.
+    }
 }
 
 } // namespace Maintenance

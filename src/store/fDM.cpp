@@ -122,6 +122,8 @@ void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
         return;
     }
     m_connected = guarded([&db] { Maintenance::configureConnection(db); });
+    if (m_connected)
+        Maintenance::removeRepairLeftovers(db);
 }
 
 void TDM::OpenTable(TTable &table)

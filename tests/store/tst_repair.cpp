@@ -5,9 +5,12 @@
 #include "config/Config.h"
 #include "store/EngineError.h"
 #include "store/Sql.h"
+#include "store/Maintenance.h"
 #include "store/fDM.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <atomic>
@@ -114,6 +117,50 @@ private slots:
         QCOMPARE(Sql::scalar(dm.DB(), u"SELECT count(*) FROM Stores WHERE Name = 'Other till'"_s).toInt(), stored.load());
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
+    }
+
+    void aCopyLeftByAKilledRepairIsClearedAtTheNextOpen()
+    {
+        const QString copy = Maintenance::repairCopyFileName(file());
+        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(file()).absolutePath());
+        for (const QString &leftover : QStringList{copy, copy + u"-journal"_s}) {
+            QFile left(leftover);
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write(QByteArray(4096, 'x'));
+        }
+        TConfig config;
+        TDM dm(config, {});
+        QVERIFY(dm.connected());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFile::exists(copy + u"-journal"_s));
+    }
+
+    // Another till that holds the file may be repairing it with that very copy.
+    void aCopyIsLeftAloneWhileAnotherTillHoldsTheFile()
+    {
+        const QString copy = Maintenance::repairCopyFileName(file());
+        QFile left(copy);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+        StoreFile repairing(file(), StoreFile::Build::Nothing);
+        Sql::run(repairing.db(), u"BEGIN EXCLUSIVE"_s);
+        {
+            const Sql::ScopedConnection starting(file(), Maintenance::connectOptions(50));
+            Maintenance::removeRepairLeftovers(starting.db());
+        }
+        QVERIFY(QFile::exists(copy));
+        Sql::run(repairing.db(), u"COMMIT"_s);
+    }
+
+    void aRepairLeavesNoCopyBehind()
+    {
+        damagePageOf(u"Products_UPCCode"_s);
+        const QStringList before = QDir(env->dataFolder()).entryList(QDir::Files);
+        TConfig config;
+        TDM dm(config, {});
+        dm.OpenTable(dm.tblProducts);
+        QCOMPARE(QDir(env->dataFolder()).entryList(QDir::Files), before);
+        QCOMPARE(QDir(env->root() + u"tmp/"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void damagedRecordsReachTheCaller()
