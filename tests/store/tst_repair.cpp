@@ -114,7 +114,8 @@ private slots:
         stop = true;
         till.join();
         QCOMPARE(failure, QString());
-        QCOMPARE(Sql::scalar(dm.DB(), u"SELECT count(*) FROM Stores WHERE Name = 'Other till'"_s).toInt(), stored.load());
+        const QVariant kept = Sql::scalar(dm.DB(), u"SELECT count(*) FROM Stores WHERE Name = 'Other till'"_s);
+        QCOMPARE(kept.toInt(), stored.load());
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
     }
