@@ -326,13 +326,13 @@ int TfrmMain::DoLogin()
         return -1;
     }
     if (!m_screens.has(Command::Login))
-        return Dialogs::Cancel;
+        return Dialogs::modalResult(Dialogs::Cancel);
     if (m_screens.open(Command::Login, this) != QDialog::Accepted)
-        return Dialogs::Cancel;
+        return Dialogs::modalResult(Dialogs::Cancel);
     setWindowTitle(QStringLiteral("Kestrelvane Point Of Sale - ") + m_config->CurrentLoginID);
     Login1->setEnabled(false);
     Logout1->setEnabled(true);
-    return Dialogs::Ok;
+    return Dialogs::modalResult(Dialogs::Ok);
 }
 
 bool TfrmMain::managerRightsGranted() const

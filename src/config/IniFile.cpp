@@ -63,7 +63,7 @@ std::optional<int> integerValue(const QString &text)
 
 IniFile::IniFile(const QString &fileName)
     : m_fileName(fileName)
-    , m_lineEnd(QStringLiteral("\n"))
+    , m_lineEnd("\n")
 {
     QFile file(fileName);
     if (!file.exists())
@@ -76,26 +76,38 @@ IniFile::IniFile(const QString &fileName)
     m_byteOrderMark = bytes.startsWith(byteOrderMark);
     if (m_byteOrderMark)
         bytes.remove(0, byteOrderMark.size());
-    const QString text = QString::fromUtf8(bytes);
-    if (text.contains(QStringLiteral("\r\n")))
-        m_lineEnd = QStringLiteral("\r\n");
-    m_lines = text.split(u'\n');
-    if (m_lines.last().isEmpty())
-        m_lines.removeLast();
-    for (QString &line : m_lines) {
-        if (line.endsWith(u'\r'))
+    if (bytes.contains("\r\n"))
+        m_lineEnd = "\r\n";
+    for (QByteArrayView rest(bytes); !rest.isEmpty();) {
+        const qsizetype newline = rest.indexOf('\n');
+        QByteArrayView line = newline < 0 ? rest : rest.first(newline);
+        rest = newline < 0 ? QByteArrayView() : rest.sliced(newline + 1);
+        const bool crlf = newline >= 0 && line.endsWith('\r');
+        if (crlf)
             line.chop(1);
+        m_lines.append({line.toByteArray(), newline < 0 ? QByteArray() : crlf ? QByteArray("\r\n") : QByteArray("\n")});
     }
+}
+
+QString IniFile::lineText(qsizetype index) const
+{
+    return QString::fromUtf8(m_lines[index].bytes);
+}
+
+IniFile::Line IniFile::newLine(const QString &text) const
+{
+    return {text.toUtf8(), m_lineEnd};
 }
 
 std::optional<IniFile::KeyLine> IniFile::findKey(const QString &section, const QString &key) const
 {
     bool inSection = false;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (const std::optional<QString> name = sectionName(m_lines[i])) {
+        const QString line = lineText(i);
+        if (const std::optional<QString> name = sectionName(line)) {
             inSection = sameName(*name, section);
         } else if (inSection) {
-            const std::optional<KeyValue> entry = keyValue(m_lines[i]);
+            const std::optional<KeyValue> entry = keyValue(line);
             if (entry && sameName(entry->key, key))
                 return KeyLine{i, entry->value};
         }
@@ -107,12 +119,13 @@ std::optional<qsizetype> IniFile::sectionEnd(const QString &section) const
 {
     std::optional<qsizetype> end;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const std::optional<QString> name = sectionName(m_lines[i]);
+        const QString line = lineText(i);
+        const std::optional<QString> name = sectionName(line);
         if (name && end)
             break;
         if (name && sameName(*name, section))
             end = i + 1;
-        else if (end && !m_lines[i].trimmed().isEmpty())
+        else if (end && !line.trimmed().isEmpty())
             end = i + 1;
     }
     return end;
@@ -154,18 +167,18 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     // A line break in a value would start new lines that read as other keys.
     const QString value = QString(text).replace(u'\r', u' ').replace(u'\n', u' ');
     if (const std::optional<KeyLine> found = findKey(section, key)) {
-        const QString &line = m_lines[found->index];
-        m_lines[found->index] = line.left(line.indexOf(u'=')).trimmed() + u'=' + value;
+        const QString line = lineText(found->index);
+        m_lines[found->index] = newLine(line.left(line.indexOf(u'=')).trimmed() + u'=' + value);
         return;
     }
-    const QString entry = key + u'=' + value;
+    const Line entry = newLine(key + u'=' + value);
     if (const std::optional<qsizetype> end = sectionEnd(section)) {
         m_lines.insert(*end, entry);
         return;
     }
-    if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-        m_lines.append(QString());
-    m_lines.append(u'[' + section + u']');
+    if (!m_lines.isEmpty() && !lineText(m_lines.size() - 1).trimmed().isEmpty())
+        m_lines.append(newLine(QString()));
+    m_lines.append(newLine(u'[' + section + u']'));
     m_lines.append(entry);
 }
 
@@ -187,8 +200,12 @@ void IniFile::writeFloat(const QString &section, const QString &key, double valu
 void IniFile::save() const
 {
     QByteArray bytes = m_byteOrderMark ? byteOrderMark : QByteArray();
-    for (const QString &line : m_lines)
-        bytes += (line + m_lineEnd).toUtf8();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        // A last line without a break gets one only when lines follow it now.
+        const bool followed = i + 1 < m_lines.size();
+        const QByteArray &end = m_lines[i].end;
+        bytes += m_lines[i].bytes + (end.isEmpty() && followed ? m_lineEnd : end);
+    }
     QSaveFile file(m_fileName);
     // A data folder may allow writing the file but not making files beside it.
     file.setDirectWriteFallback(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,8 @@
 // A settings file of plain "[Section]" and "Key=Value" lines. Section and key
 // names match without regard to case. The file is read once when the object
 // is made; writes change only the lines of the keys written (adding the
-// section and key when missing) and reach the disk with save().
+// section and key when missing) and reach the disk with save(). Every other
+// line is written back byte for byte, even where it is not valid UTF-8.
 class IniFile
 {
 public:
@@ -41,12 +44,20 @@ private:
         qsizetype index;
         QString value;
     };
+    // A line as the file holds it: its bytes and the line break after them
+    // (empty for a last line without one).
+    struct Line {
+        QByteArray bytes;
+        QByteArray end;
+    };
     std::optional<KeyLine> findKey(const QString &section, const QString &key) const;
     std::optional<qsizetype> sectionEnd(const QString &section) const;
+    QString lineText(qsizetype index) const;
+    Line newLine(const QString &text) const;
 
     QString m_fileName;
-    QStringList m_lines;
-    QString m_lineEnd;
+    QList<Line> m_lines;
+    QByteArray m_lineEnd;
     // A file that exists but could not be read must not be overwritten.
     bool m_unreadable = false;
     bool m_byteOrderMark = false;

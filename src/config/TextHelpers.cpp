@@ -113,6 +113,12 @@ SignificantDigits significantDigits(double value)
     result.negative = std::signbit(value) && value != 0;
     result.digits = scientific.left(e).remove(u'.');
     result.exponent = scientific.mid(e + 1).toInt();
+    // The largest doubles (up to 1.7976931348623157E308) round up to 15 digits
+    // that no double holds and that would not read back; they are written
+    // rounded towards zero instead.
+    const QString largestDigits = QStringLiteral("179769313486231");
+    if (result.exponent == std::numeric_limits<double>::max_exponent10 && result.digits > largestDigits)
+        result.digits = largestDigits;
     return result;
 }
 
@@ -284,6 +290,13 @@ QString FixedTwoDecimals(double value)
     const QString text = (integer.isEmpty() ? QStringLiteral("0") : integer) + decimalSeparator() + hundredths.right(2);
     const bool isZero = hundredths.count(u'0') == hundredths.size();
     return number.negative && !isZero ? u'-' + text : text;
+}
+
+QString GeneralMoneyText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    return GeneralNumberText(StrToFloat(FixedTwoDecimals(value)));
 }
 
 QString AndJoin(const QString &soFar, const QString &part)

@@ -32,6 +32,9 @@ int StrToInt(const QString &text);
 QString GeneralNumberText(double value);
 // Fixed two-decimal notation, halves rounded away from zero.
 QString FixedTwoDecimals(double value);
+// An amount of money shown to a cashier: rounded to cents as the fixed form
+// rounds, then written in general notation (0.81, 5, 0.5).
+QString GeneralMoneyText(double value);
 
 QString AndJoin(const QString &soFar, const QString &part);
 QString BoolText(bool value);

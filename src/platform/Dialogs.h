@@ -5,6 +5,7 @@
 #include <QFlags>
 #include <QString>
 
+#include <bit>
 #include <optional>
 
 // Every message box, input box and file dialog the program shows goes through
@@ -12,19 +13,26 @@
 class Dialogs : public Seam<Dialogs>
 {
 public:
-    // Results carry the classic modal-result numbers (OK 1, Cancel 2, ...),
-    // which some callers return as integers.
+    // One bit per button, so that a set of buttons names exactly its members.
     enum Button {
         NoButton = 0,
-        Ok = 1,
-        Cancel = 2,
-        Abort = 3,
-        Retry = 4,
-        Ignore = 5,
-        Yes = 6,
-        No = 7,
+        Ok = 0x01,
+        Cancel = 0x02,
+        Abort = 0x04,
+        Retry = 0x08,
+        Ignore = 0x10,
+        Yes = 0x20,
+        No = 0x40,
     };
     Q_DECLARE_FLAGS(Buttons, Button)
+
+    // The classic modal-result number of a button (OK 1, Cancel 2, Abort 3,
+    // Retry 4, Ignore 5, Yes 6, No 7; 0 for none), for the callers that hand
+    // a result on as an integer.
+    static int modalResult(Button button)
+    {
+        return button == NoButton ? 0 : std::countr_zero(static_cast<unsigned>(button)) + 1;
+    }
 
     enum class Kind { Information, Warning, Error, Question };
 

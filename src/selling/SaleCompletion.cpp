@@ -6,10 +6,35 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+double inCents(double amount)
+{
+    return std::round(amount * 100);
+}
+
+// A discount beyond 100 % or a coupon beyond the discounted subtotal would
+// store a sale of a negative amount.
+QString amountRefusal(const SaleCompletionState &state)
+{
+    const double discount = LenientNumber(state.discount);
+    if (discount < 0 || discount > 100)
+        return QStringLiteral("The discount must be between 0% and 100%.");
+    const double subTotal = LenientNumber(state.subTotal);
+    const double coupon = LenientNumber(state.coupon);
+    if (coupon < 0 || inCents(coupon) > inCents(subTotal - subTotal * discount / 100))
+        return QStringLiteral("The coupon must be between 0 and the amount of the sale.");
+    return QString();
+}
+
+} // namespace
+
 QString CompletionRefusal(const SaleCompletionState &state)
 {
     if (state.paymentIndex < 0)
         return QStringLiteral("You must choose a payment type.");
+    if (const QString refusal = amountRefusal(state); !refusal.isEmpty())
+        return refusal;
     if (state.paymentIndex == 0 && LenientNumber(state.grandTotal) > LenientNumber(state.cashTendered))
         return QStringLiteral("You must enter the amount of cash tendered.");
     if (state.receiptPrinted)

@@ -15,6 +15,9 @@ struct SaleCompletionState {
     QString grandTotal;
     QString cashTendered;
     bool receiptPrinted = false;
+    QString subTotal;
+    QString discount = QStringLiteral("0%");
+    QString coupon = QStringLiteral("0");
 };
 
 // The message that refuses a completion, empty when the sale may be stored.

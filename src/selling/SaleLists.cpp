@@ -8,7 +8,9 @@
 QStringList LoadListFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Read as bytes: text mode drops every carriage return, which joins the
+    // lines of a file that ends them with CR alone.
+    if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open file ") + path);
     const QString content = QString::fromUtf8(file.readAll());
     QStringList lines = content.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));

@@ -32,7 +32,7 @@ SaleTotals ComputeSaleTotals(const QList<SaleLine> &lines, const QString &discou
 
 QString ChangeText(const QString &tenderedText, const QString &grandTotalText)
 {
-    return GeneralNumberText(LenientNumber(tenderedText) - LenientNumber(grandTotalText));
+    return GeneralMoneyText(LenientNumber(tenderedText) - LenientNumber(grandTotalText));
 }
 
 bool CashBoxesEnabled(int chosenPaymentIndex)

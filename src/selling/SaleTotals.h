@@ -24,7 +24,7 @@ struct SaleTotals {
 SaleTotals ComputeSaleTotals(const QList<SaleLine> &lines, const QString &discountText,
                              const QString &couponText, double taxRate);
 
-// Tendered minus grand total, in general notation (6.63, 5, 0.5).
+// Tendered minus grand total, rounded to cents, in general notation (6.63, 5, 0.5).
 QString ChangeText(const QString &tenderedText, const QString &grandTotalText);
 
 // Tendered cash and change only mean something for the first payment type, cash.

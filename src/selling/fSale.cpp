@@ -268,7 +268,8 @@ void TfrmSale::btnPrintClick()
     if (!CheckDefaultPrinter())
         return;
     const QString refusal = CompletionRefusal(
-        {rgPaymentMethod->itemIndex(), edtGrandTotal->text(), edtCashTendered->text(), ReceiptPrinted});
+        {rgPaymentMethod->itemIndex(), edtGrandTotal->text(), edtCashTendered->text(), ReceiptPrinted,
+         edtSubTotal->text(), cboDiscount->currentText(), cboCoupon->currentText()});
     if (!refusal.isEmpty()) {
         Dialogs::instance().message(refusal);
         return;

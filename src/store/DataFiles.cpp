@@ -8,21 +8,30 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A file the engine cannot read counts as one without the tables.
-bool holdsTables(const QSqlDatabase &db, const QStringList &tables)
+// Failures are named after the file, as no table could be read.
+bool holdsTables(const QSqlDatabase &db, const QStringList &tables, const QString &file)
 {
-    try {
-        return std::all_of(tables.begin(), tables.end(),
-                           [&db](const QString &table) { return Maintenance::tableExists(db, table); });
-    } catch (const EDBEngineError &) {
-        return false;
+    for (const QString &table : tables) {
+        const QVariant count =
+            Sql::scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s,
+                        {table}, file);
+        if (count.toInt() == 0)
+            return false;
     }
+    return true;
+}
+
+// Whether to ask for another folder. A file that is there but cannot be
+// read is shown instead: another folder would not mend it.
+bool filesMissing(const QString &dataPath, int busyTimeoutMs, const TellUserFn &tellUser)
+{
+    bool missing = false;
+    tellingErrors(tellUser, [&] { missing = !DataFilesPresent(dataPath, busyTimeoutMs); });
+    return missing;
 }
 
 } // namespace
@@ -32,13 +41,17 @@ QString DatabaseFileName(const QString &dataPath)
     return dataPath + u"kvtl.db"_s;
 }
 
-bool DataFilesPresent(const QString &dataPath)
+bool DataFilesPresent(const QString &dataPath, int busyTimeoutMs)
 {
     const QString file = DatabaseFileName(dataPath);
     if (!QFileInfo(file).isFile())
         return false;
-    const Sql::ScopedConnection check(file, u"QSQLITE_OPEN_READONLY"_s);
-    return check.isOpen() && holdsTables(check.db(), Schema::requiredTables());
+    // Writable, so that the journal of a till that died mid-transaction is
+    // rolled back; a read-only connection fails on it.
+    const Sql::ScopedConnection check(file, Maintenance::connectOptions(busyTimeoutMs));
+    if (!check.isOpen())
+        throw engineErrorFrom(check.lastError(), file);
+    return holdsTables(check.db(), Schema::requiredTables(), file);
 }
 
 bool DataFilesPresent()
@@ -46,11 +59,13 @@ bool DataFilesPresent()
     return DataFilesPresent(TConfig::instance().DataPath);
 }
 
-void CheckDataFiles(TConfig &config, const AskDataFolderFn &askDataFolder)
+void CheckDataFiles(TConfig &config, const AskDataFolderFn &askDataFolder, const TellUserFn &tellUser,
+                    int busyTimeoutMs)
 {
     bool answeredOk = true;
-    while (answeredOk && !DataFilesPresent(config.DataPath)) {
+    while (answeredOk && filesMissing(config.DataPath, busyTimeoutMs, tellUser)) {
         answeredOk = askDataFolder && askDataFolder(config.DataPath);
-        config.SaveUserSettings();
+        // A settings file that cannot be written is told; start-up goes on.
+        tellingErrors(tellUser, [&config] { config.SaveUserSettings(); });
     }
 }

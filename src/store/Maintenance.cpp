@@ -2,10 +2,11 @@
 
 #include "store/EngineError.h"
 #include "store/Sql.h"
+#include "store/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDriver>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -52,6 +53,69 @@ QList<Object> schemaObjects(const QSqlDatabase &db)
         objects.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
     return objects;
 }
+
+// Keeps the store file to this connection alone from the first read of a
+// repair to the last write, so that no other till commits a sale the copy
+// would not hold, nor reads a half-repaired file. Other tills wait on their
+// busy timeout meanwhile.
+class ExclusiveLock
+{
+public:
+    ExclusiveLock(const QSqlDatabase &db, const QString &table)
+        : m_db(db)
+    {
+        Sql::run(m_db, u"PRAGMA locking_mode = EXCLUSIVE"_s, {}, table);
+        try {
+            // In this mode the lock a transaction takes outlives the transaction.
+            Sql::run(m_db, u"BEGIN EXCLUSIVE"_s, {}, table);
+            Sql::run(m_db, u"COMMIT"_s, {}, table);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    ~ExclusiveLock() { release(); }
+    ExclusiveLock(const ExclusiveLock &) = delete;
+    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+private:
+    void release()
+    {
+        // The engine lets the lock go at the first access in the normal mode.
+        QSqlQuery query(m_db);
+        query.exec(u"PRAGMA locking_mode = NORMAL"_s);
+        query.exec(u"SELECT count(*) FROM sqlite_master"_s);
+    }
+
+    QSqlDatabase m_db;
+};
+
+void removeRepairCopy(const QString &copyFile)
+{
+    QFile::remove(copyFile);
+    QFile::remove(copyFile + u"-journal"_s);
+}
+
+// The copy lies beside the store file, so that it never fills another file
+// system and nothing of the store is left elsewhere; made and removed under
+// the exclusive lock.
+class RepairCopy
+{
+public:
+    explicit RepairCopy(const QString &databaseFile)
+        : m_file(repairCopyFileName(databaseFile))
+    {
+        removeRepairCopy(m_file);
+    }
+    ~RepairCopy() { removeRepairCopy(m_file); }
+    RepairCopy(const RepairCopy &) = delete;
+    RepairCopy &operator=(const RepairCopy &) = delete;
+
+    const QString &file() const { return m_file; }
+
+private:
+    QString m_file;
+};
 
 // The repair copy is attached to the live connection while the rows move.
 class Attached
@@ -190,12 +254,33 @@ void checkTable(const QSqlDatabase &db, const QString &table)
 
 void repair(const QSqlDatabase &db, const QString &table)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw EDBEngineError(EngineCode::WriteError, {table});
-    const QString copyFile = folder.filePath(u"repaired.db"_s);
-    buildCopy(db, copyFile, table);
-    copyBack(db, copyFile, table);
+    const ExclusiveLock lock(db, table);
+    const RepairCopy copy(db.databaseName());
+    buildCopy(db, copy.file(), table);
+    copyBack(db, copy.file(), table);
+}
+
+QString repairCopyFileName(const QString &databaseFile)
+{
+    return databaseFile + u".repair"_s;
+}
+
+void removeRepairLeftovers(const QSqlDatabase &db)
+{
+    const QString copyFile = repairCopyFileName(db.databaseName());
+    if (!QFile::exists(copyFile) && !QFile::exists(copyFile + u"-journal"_s))
+        return;
+    try {
+        // While this connection reads the store file no repair can be running
+        // at another till (a repair holds the file exclusively), so the copy
+        // is a leftover of one that was killed.
+        Transaction reading(db);
+        Sql::run(db, u"SELECT count(*) FROM sqlite_master"_s);
+        removeRepairCopy(copyFile);
+        reading.commit();
+    } catch (const EDBEngineError &) {
+        // The file is held: the copy may still be in use, and the next open clears it.
+    }
 }
 
 } // namespace Maintenance

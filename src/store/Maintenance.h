@@ -29,6 +29,12 @@ QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName);
 void checkTable(const QSqlDatabase &db, const QString &table);
 // Rebuilds the whole file from what can be read of every table, so that
 // damaged index pages are made anew; the file keeps its name and place.
+// The file is held exclusively from the first read to the last write.
 void repair(const QSqlDatabase &db, const QString &table);
+// The working copy of a repair, beside the store file.
+QString repairCopyFileName(const QString &databaseFile);
+// Removes the working copy a killed repair left, unless another till holds
+// the file (it may be repairing); then the next open tries again.
+void removeRepairLeftovers(const QSqlDatabase &db);
 
 } // namespace Maintenance

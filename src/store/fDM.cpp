@@ -60,7 +60,7 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, TellUserFn tellUser, in
     , tblSecurity(m_connectionName, u"Security"_s)
     , tblUsers(m_connectionName, u"Users"_s)
 {
-    CheckDataFiles(m_config, askDataFolder);
+    CheckDataFiles(m_config, askDataFolder, m_tellUser, busyTimeoutMs);
     m_previous = current();
     current() = this;
     Maintenance::setTemporaryFolder(System::instance().temporaryFolder());
@@ -106,13 +106,7 @@ void TDM::tellUser(const QString &text) const
 
 bool TDM::tellingErrors(const std::function<void()> &step) const
 {
-    try {
-        step();
-        return true;
-    } catch (...) {
-        tellUser(currentExceptionText());
-        return false;
-    }
+    return ::tellingErrors(m_tellUser, step);
 }
 
 QSqlDatabase TDM::DB() const
@@ -136,6 +130,8 @@ void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
             throw engineErrorFrom(db.lastError(), QString());
         Maintenance::configureConnection(db);
     });
+    if (m_connected)
+        Maintenance::removeRepairLeftovers(db);
 }
 
 void TDM::OpenTable(TTable &table)

@@ -12,10 +12,6 @@
 
 class TConfig;
 
-// What start-up and shutdown have to tell the user (an engine error, the
-// upgrade's refusal); the screen layer shows it, the module stays silent.
-using TellUserFn = std::function<void(const QString &text)>;
-
 // The program's database module: the connection to the store database
 // "kvtl" in the data folder and one table object per table. Queries
 // (TQuery, Query.h) are made per use on DB(). One program-wide instance
@@ -24,7 +20,7 @@ using TellUserFn = std::function<void(const QString &text)>;
 class TDM
 {
 public:
-    static constexpr int DefaultBusyTimeoutMs = 15000;
+    static constexpr int DefaultBusyTimeoutMs = ::DefaultBusyTimeoutMs;
 
     // Creation: the data-files loop (askDataFolder shows the data-missing
     // dialog), the engine's temporary folder, the upgrade, connecting,

@@ -266,6 +266,43 @@ private slots:
         QCOMPARE(contents(storeIni(env)), after);
     }
 
+    // Bytes that are no UTF-8, a lone LF among CR LF and a last line without
+    // a break stay as they were in every line the program does not write.
+    void linesNotWrittenKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray options = "TaxRate=0.25\r\n"
+                                   "Float=0\r\n"
+                                   "PrintPreview=1\r\n"
+                                   "PromptEmployeeOnNewWO=0\r\n"
+                                   "UseInventoryTracking=0\r\n"
+                                   "StoreID=S02\r\n"
+                                   "StoreName=\r\n"
+                                   "StoreLocation=\r\n";
+        const QByteArray foreign = "; caf\xE9 in Latin-1\r\n"
+                                   "[Printer]\r\n"
+                                   "Name=Caf\xE9\xFF\n"
+                                   "Bad=\xC3\x28 sequence\r\n";
+        QTest::newRow("section of its own") << foreign + "[Later]\r\nTail=\xE9"
+                                            << foreign + "[Later]\r\nTail=\xE9\r\n\r\n[Options]\r\n" + options;
+        QTest::newRow("beside the program's keys")
+            << foreign + "[Options]\r\nTaxRate=0.5\r\nNote=\xE9\xE8\n"
+            << foreign + "[Options]\r\n" + options.first(14) + "Note=\xE9\xE8\n" + options.sliced(14);
+    }
+
+    void linesNotWrittenKeepTheirBytes()
+    {
+        QFETCH(QByteArray, before);
+        TestEnvironment env;
+        writeFile(storeIni(env), before);
+        TConfig config;
+        config.TaxRate = 0.25;
+        config.StoreID = u"S02"_s;
+        config.SaveStoreOptions();
+        QTEST(contents(storeIni(env)), "after");
+    }
+
     void iniFileAddsAMissingSectionAtTheEnd()
     {
         TestEnvironment env;

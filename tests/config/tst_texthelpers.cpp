@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -206,6 +209,72 @@ private slots:
         useLocale(comma);
         for (const double value : {0.07, 1.5e20, -0.000001, 123456.789})
             QCOMPARE(StrToFloat(GeneralNumberText(value)), value);
+    }
+
+    // Every finite double: its general form reads back to a double that
+    // writes the same text, within the 15 digits the form keeps.
+    void generalNumberTextOfEveryFiniteDoubleReadsBack_data()
+    {
+        QTest::addColumn<double>("value");
+        using limits = std::numeric_limits<double>;
+        QTest::newRow("largest") << limits::max();
+        QTest::newRow("largest, negative") << -limits::max();
+        QTest::newRow("one step below the largest") << std::nextafter(limits::max(), 0.0);
+        QTest::newRow("last 15-digit text below the largest") << 1.79769313486231e308;
+        QTest::newRow("smallest normal") << limits::min();
+        QTest::newRow("smallest normal, negative") << -limits::min();
+        QTest::newRow("largest denormal") << std::nextafter(limits::min(), 0.0);
+        QTest::newRow("denormal") << 1e-320;
+        QTest::newRow("smallest denormal") << limits::denorm_min();
+        QTest::newRow("smallest denormal, negative") << -limits::denorm_min();
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("beyond the exact integers") << 9007199254740994.0;
+        QTest::newRow("just below 1E15") << std::nextafter(1e15, 0.0);
+        QTest::newRow("just below 0.00001") << std::nextafter(0.00001, 0.0);
+        QTest::newRow("epsilon above one") << 1.0 + limits::epsilon();
+    }
+
+    void generalNumberTextOfEveryFiniteDoubleReadsBack()
+    {
+        QFETCH(double, value);
+        for (const QString &locale : {point, comma}) {
+            useLocale(locale);
+            const QString text = GeneralNumberText(value);
+            double back = 0;
+            try {
+                back = StrToFloat(text);
+            } catch (const EConvertError &error) {
+                QFAIL(qPrintable(error.message()));
+            }
+            QCOMPARE(GeneralNumberText(back), text);
+            QVERIFY2(std::fabs(back - value) <= std::fabs(value) * 1e-14 + std::numeric_limits<double>::denorm_min(),
+                     qPrintable(text));
+        }
+    }
+
+    void generalMoneyTextRoundsToCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pointText");
+        QTest::addColumn<QString>("commaText");
+        QTest::newRow("binary noise") << 20 - 19.19 << u"0.81"_s << u"0,81"_s;
+        QTest::newRow("whole") << 5.0 << u"5"_s << u"5"_s;
+        QTest::newRow("half") << 0.5 << u"0.5"_s << u"0,5"_s;
+        QTest::newRow("half cent away from zero") << 2.675 << u"2.68"_s << u"2,68"_s;
+        QTest::newRow("negative") << -2.675 << u"-2.68"_s << u"-2,68"_s;
+        QTest::newRow("below a cent") << -0.004 << u"0"_s << u"0"_s;
+        QTest::newRow("large") << 1234567.891 << u"1234567.89"_s << u"1234567,89"_s;
+    }
+
+    void generalMoneyTextRoundsToCents()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, pointText);
+        QFETCH(QString, commaText);
+        useLocale(point);
+        QCOMPARE(GeneralMoneyText(value), pointText);
+        useLocale(comma);
+        QCOMPARE(GeneralMoneyText(value), commaText);
     }
 
     void fixedTwoDecimals_data()

@@ -365,6 +365,39 @@ private slots:
         QVERIFY(store.env().printing().previewed.isEmpty());
     }
 
+    // P1 costs 3.10; a card payment, so the cash check does not come first.
+    void aDiscountOrCouponBeyondTheSaleIsRefused_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("coupon");
+        QTest::addColumn<QString>("message");
+        const QString discountMessage = u"The discount must be between 0% and 100%."_s;
+        const QString couponMessage = u"The coupon must be between 0 and the amount of the sale."_s;
+        QTest::newRow("two lines read as one") << u"712.5%"_s << u"0"_s << discountMessage;
+        QTest::newRow("negative discount") << u"-5%"_s << u"0"_s << discountMessage;
+        QTest::newRow("coupon above the sale") << u"0%"_s << u"5"_s << couponMessage;
+        QTest::newRow("coupon above the discounted sale") << u"50%"_s << u"2"_s << couponMessage;
+        QTest::newRow("negative coupon") << u"0%"_s << u"-1"_s << couponMessage;
+    }
+
+    void aDiscountOrCouponBeyondTheSaleIsRefused()
+    {
+        QFETCH(QString, discount);
+        QFETCH(QString, coupon);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        screen.setText(u"cboDiscount"_s, discount);
+        screen.setText(u"cboCoupon"_s, coupon);
+        screen.sale.cboDiscountExit();
+        screen.choosePayment(1);
+        screen.print();
+        QTEST(store.env().dialogs().lastText(), "message");
+        QCOMPARE(store.count(u"Sales"_s), 0);
+        QCOMPARE(store.count(u"SaleItems"_s), 0);
+        QVERIFY(store.env().printing().previewed.isEmpty());
+    }
+
     void aCompletedSaleIsStoredWithItsReceipt()
     {
         SaleStoreFixture store;

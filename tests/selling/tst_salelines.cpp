@@ -171,6 +171,30 @@ private slots:
         QCOMPARE(lists.coupons, (QStringList{u"0"_s, QString(), u"5"_s}));
     }
 
+    void listFilesReadEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR") << QByteArray("\r");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+    }
+
+    void listFilesReadEveryLineEnd()
+    {
+        QFETCH(QByteArray, lineEnd);
+        TestEnvironment env;
+        const auto lines = [&lineEnd](const QList<QByteArray> &entries) -> QByteArray {
+            return entries.join(lineEnd) + lineEnd;
+        };
+        writeFile(env.dataFolder() + u"discounts.txt"_s, lines({"5", "10", "20"}));
+        writeFile(env.dataFolder() + u"discountTypes.txt"_s, lines({"7", "12.5%"}));
+        writeFile(env.dataFolder() + u"coupons.txt"_s, lines({"0", "", "5"}));
+        const SaleListEntries lists = LoadSaleLists(env.dataFolder());
+        QCOMPARE(lists.discounts, (QStringList{u"5"_s, u"10"_s, u"20"_s}));
+        QCOMPARE(lists.discountTypes, (QStringList{u"7"_s, u"12.5%"_s}));
+        QCOMPARE(lists.coupons, (QStringList{u"0"_s, QString(), u"5"_s}));
+    }
+
     void aMissingListFileNamesItsPath()
     {
         TestEnvironment env;

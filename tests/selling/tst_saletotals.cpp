@@ -92,6 +92,8 @@ private slots:
         QTest::newRow("exact") << u"10"_s << u"10.00"_s << u"0"_s;
         QTest::newRow("half") << u"5.5"_s << u"5.00"_s << u"0.5"_s;
         QTest::newRow("no number tendered") << u"abc"_s << u"2.00"_s << u"-2"_s;
+        QTest::newRow("binary noise rounded to cents") << u"20"_s << u"19.19"_s << u"0.81"_s;
+        QTest::newRow("noise above the cents") << u"10.3"_s << u"10.00"_s << u"0.3"_s;
     }
 
     void changeInGeneralNotation()
@@ -129,7 +131,43 @@ private slots:
         QFETCH(QString, grandTotal);
         QFETCH(QString, tendered);
         QFETCH(bool, printed);
-        QTEST(CompletionRefusal({payment, grandTotal, tendered, printed}), "message");
+        SaleCompletionState state;
+        state.paymentIndex = payment;
+        state.grandTotal = grandTotal;
+        state.cashTendered = tendered;
+        state.receiptPrinted = printed;
+        QTEST(CompletionRefusal(state), "message");
+    }
+
+    void discountAndCouponWithinTheSale_data()
+    {
+        QTest::addColumn<QString>("subTotal");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("coupon");
+        QTest::addColumn<QString>("message");
+        const QString discountMessage = u"The discount must be between 0% and 100%."_s;
+        const QString couponMessage = u"The coupon must be between 0 and the amount of the sale."_s;
+        QTest::newRow("discount above 100") << u"10.00"_s << u"712.5%"_s << u"0"_s << discountMessage;
+        QTest::newRow("negative discount") << u"10.00"_s << u"-5%"_s << u"0"_s << discountMessage;
+        QTest::newRow("whole discount") << u"10.00"_s << u"100%"_s << u"0"_s << QString();
+        QTest::newRow("coupon above the sale") << u"4.00"_s << u"0%"_s << u"10"_s << couponMessage;
+        QTest::newRow("coupon above the discounted sale") << u"10.00"_s << u"10%"_s << u"10"_s << couponMessage;
+        QTest::newRow("coupon of the whole sale") << u"10.00"_s << u"0%"_s << u"10"_s << QString();
+        QTest::newRow("coupon of the discounted sale to the cent") << u"11.11"_s << u"10%"_s << u"10"_s << QString();
+        QTest::newRow("negative coupon") << u"10.00"_s << u"0%"_s << u"-1"_s << couponMessage;
+    }
+
+    void discountAndCouponWithinTheSale()
+    {
+        QFETCH(QString, subTotal);
+        QFETCH(QString, discount);
+        QFETCH(QString, coupon);
+        SaleCompletionState state;
+        state.paymentIndex = 2;
+        state.subTotal = subTotal;
+        state.discount = discount;
+        state.coupon = coupon;
+        QTEST(CompletionRefusal(state), "message");
     }
 };
 

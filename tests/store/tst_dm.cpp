@@ -151,6 +151,106 @@ private slots:
         QVERIFY(QString::fromUtf8(userIni.readAll()).contains(u"DataPath="_s + good));
     }
 
+    void anUnwritableSettingsFileIsShownAndStartUpGoesOn()
+    {
+        const QString good = env->root() + u"shop/"_s;
+        CreateDataFolder(good, false);
+        // The settings file's folder is a plain file, so it can never be written.
+        QFile plain(env->root() + u"plain"_s);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        TConfig config;
+        config.UserIniFile = env->root() + u"plain/KVTL.ini"_s;
+        TDM dm(config, scriptedAnswers({good}), &ShowInDialogs);
+        QCOMPARE(env->dialogs().shownTexts(), QStringList{u"Unable to write to "_s + config.UserIniFile});
+        QCOMPARE(config.DataPath, good);
+        QVERIFY(dm.connected());
+    }
+
+    // A till commits while another starts: the check waits for the commit
+    // instead of reading the held file as missing, and a file held beyond
+    // the wait is reported as held.
+    void aHeldFileIsWaitedForNotReadAsMissing_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("released within the wait") << 10000 << 200 << u"present"_s;
+        QTest::newRow("held beyond the wait")
+            << 100 << 1000 << u"Database Engine Error # 11013 Access denied to table '%1'"_s;
+    }
+
+    void aHeldFileIsWaitedForNotReadAsMissing()
+    {
+        QFETCH(int, waitMs);
+        QFETCH(int, heldMs);
+        QFETCH(QString, verdict);
+        CreateDataFolder(env->dataFolder(), false);
+        const QString file = env->dataFolder() + u"kvtl.db"_s;
+        StoreFile first(file, StoreFile::Build::Nothing);
+        Sql::run(first.db(), u"BEGIN EXCLUSIVE"_s);
+        Sql::run(first.db(), u"INSERT INTO Stores (StoreID, Name) VALUES ('S1', 'First')"_s);
+        std::atomic<bool> checking = false;
+        QString seen;
+        std::thread second([&] {
+            checking = true;
+            try {
+                seen = DataFilesPresent(env->dataFolder(), waitMs) ? u"present"_s : u"missing"_s;
+            } catch (const EDBEngineError &error) {
+                seen = error.message();
+            }
+        });
+        while (!checking)
+            std::this_thread::yield();
+        QTest::qSleep(heldMs);
+        Sql::run(first.db(), u"COMMIT"_s);
+        second.join();
+        QCOMPARE(seen, verdict.arg(file));
+    }
+
+    // What a till that died mid-transaction left: a journal beside a file
+    // that already holds part of the transaction.
+    void theJournalOfADeadTillIsRolledBack()
+    {
+        CreateDataFolder(env->dataFolder(), false);
+        const QString crashed = env->root() + u"crashed/"_s;
+        QVERIFY(QDir().mkpath(crashed));
+        {
+            StoreFile till(env->dataFolder() + u"kvtl.db"_s, StoreFile::Build::Nothing);
+            // A tiny cache makes the engine write changed pages into the file before the commit.
+            Sql::run(till.db(), u"PRAGMA cache_size = 1"_s);
+            Sql::run(till.db(), u"BEGIN"_s);
+            for (int row = 0; row < 200; ++row) {
+                Sql::run(till.db(), u"INSERT INTO Stores (StoreID, Name) VALUES (?, ?)"_s,
+                         {QString(u"S"_s + QString::number(row)), QString(200, u'x')});
+            }
+            QVERIFY(QFile::exists(env->dataFolder() + u"kvtl.db-journal"_s));
+            for (const QString &name : {u"kvtl.db"_s, u"kvtl.db-journal"_s})
+                QVERIFY(QFile::copy(env->dataFolder() + name, crashed + name));
+            Sql::run(till.db(), u"ROLLBACK"_s);
+        }
+        QVERIFY(DataFilesPresent(crashed));
+        QVERIFY(!QFile::exists(crashed + u"kvtl.db-journal"_s));
+        StoreFile recovered(crashed + u"kvtl.db"_s, StoreFile::Build::Nothing);
+        QCOMPARE(Sql::scalar(recovered.db(), u"SELECT count(*) FROM Stores"_s).toInt(), 0);
+        QCOMPARE(Sql::scalar(recovered.db(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
+
+    void aDamagedFileIsShownAsDamagedNotAsMissing()
+    {
+        const QString file = env->dataFolder() + u"kvtl.db"_s;
+        QFile garbage(file);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, '\xAB'));
+        garbage.close();
+        TConfig config;
+        TDM dm(config, scriptedAnswers({}), &ShowInDialogs);
+        QVERIFY(askedFolders.isEmpty());
+        QVERIFY(!env->dialogs().shownTexts().isEmpty());
+        QCOMPARE(env->dialogs().shownTexts().first(),
+                 u"Database Engine Error # 8961 Header information corrupt in the table '"_s + file + u"'"_s);
+    }
+
     void withoutADatabaseFileNothingIsCreated()
     {
         TConfig config;
