@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -55,29 +54,36 @@ bool askPrintChoice(QPrinter &printer, int pages, PrintChoice &choice)
 }
 }
 
+namespace {
+QString printJobName(const PreparedReport &report)
+{
+    return report.parts().title.isEmpty() ? QStringLiteral("Kestrelvane Point of Sale report") : report.parts().title;
+}
+
+// Where a failed job was going: the file of a print to file, else the printer.
+QString destination(const QPrinter &printer)
+{
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+}
+
 void QtPrinting::print(const PreparedReport &report)
 {
     if (report.pageCount() == 0 || QPrinterInfo::availablePrinters().isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
+    // The template's own paper is offered first; whatever sheet is chosen,
+    // each page prints at its own size, centred.
     printer.setPageLayout(QPageLayout(QPageSize(report.pageSizeMm(), QPageSize::Millimeter, QString(),
                                                 QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(QStringLiteral("Kestrelvane Point of Sale report"));
+    printer.setDocName(printJobName(report));
     PrintChoice choice;
     if (!askPrintChoice(printer, report.pageCount(), choice))
         return;
     const QList<int> pages =
         printedPageOrder(report.pageCount(), choice.firstPage, choice.lastPage, choice.copies, choice.collate);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw AppError(QStringLiteral("Unable to print to %1").arg(printer.printerName()));
-    const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        report.paintPage(painter, pages[i], QRectF(QPointF(0, 0), sheet.size()));
-    }
-    painter.end();
+    if (!report.paintSheets(printer, pages, [&printer] { return printer.newPage(); }))
+        throw AppError(QStringLiteral("Unable to print to %1").arg(destination(printer)));
 }

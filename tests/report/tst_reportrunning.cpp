@@ -99,6 +99,39 @@ private slots:
         QCOMPARE(sales->rowCount(), 2);
     }
 
+    // The rows of one run must not reach the next template, the designer, or
+    // outlive the connection they come from.
+    void releasesTheDatasetsWithTheRun_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("after a run") << QStringLiteral("[band frDBDataSet3][frDBDataSet3.Invoice][/band]");
+        QTest::newRow("after a failed run") << QStringLiteral("[band frDBDataSet3]");
+    }
+
+    void releasesTheDatasetsWithTheRun()
+    {
+        QFETCH(QString, source);
+        TestEnvironment env;
+        const QString path = env.root() + QStringLiteral("r.frf");
+        writeFile(path, source);
+        Report report;
+        ReportRun run;
+        run.report = &report;
+        run.templatePath = path;
+        run.datasets = {{QStringLiteral("frDBDataSet3"),
+                         std::make_shared<ListRows>(QStringList{QStringLiteral("Invoice")},
+                                                    std::vector<QVariantList>{{QStringLiteral("2403000001")}})}};
+        run.setGrid(2, 3, [](int, int) { return QStringLiteral("x"); });
+        try {
+            RunReport(run);
+        } catch (const TemplateError &) {
+        }
+        QVERIFY(!report.dataset(QStringLiteral("frDBDataSet3")).source());
+        QCOMPARE(report.userDataset(QStringLiteral("RowDataset")).recordCount(), 0);
+        report.loadFromText(QStringLiteral("[count(frDBDataSet3)]|[frDBDataSet3.Invoice]"), QStringLiteral("next.frf"));
+        QCOMPARE(report.prepare().html(), QStringLiteral("0|"));
+    }
+
     void releasesSelectionsAfterAnError()
     {
         TestEnvironment env;
