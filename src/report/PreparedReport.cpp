@@ -70,30 +70,32 @@ QString bandFor(const QString &band, int page, int pages)
     return text;
 }
 
+// A paragraph's text, its line breaks as given; an image has no text.
+QString blockText(const QTextBlock &block, QChar lineBreak)
+{
+    QString text = block.text();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text.replace(QChar::LineSeparator, lineBreak);
+}
+
 // The text of a table cell: its paragraphs joined by blanks.
 QString cellText(const QTextTableCell &cell)
 {
     QStringList parts;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         if (it.currentBlock().isValid())
-            parts.append(it.currentBlock().text().replace(QChar::LineSeparator, u' ').trimmed());
+            parts.append(blockText(it.currentBlock(), u' ').trimmed());
     }
     parts.removeAll(QString());
     return parts.join(u' ');
 }
 
-// A cell of a table row and the columns it spans.
-struct TextCell {
-    QString text;
-    int span = 1;
-};
-using TableRows = QList<QList<TextCell>>;
 
 // Every row has a cell for every column: a cell spanning columns counts for
 // them all, the rows a cell spans downwards get an empty one there.
-TableRows rowsOf(const QTextTable &table)
+TextTable rowsOf(const QTextTable &table)
 {
-    TableRows rows;
+    TextTable rows;
     for (int r = 0; r < table.rows(); ++r) {
         QList<TextCell> cells;
         for (int c = 0; c < table.columns(); ++c) {
@@ -124,7 +126,7 @@ bool holdsTables(const QTextTable &table)
 
 struct DocumentVisitor {
     std::function<void(const QString &)> paragraph;
-    std::function<void(const TableRows &)> table;
+    std::function<void(const TextTable &)> table;
 };
 
 void visit(QTextFrame::iterator it, const DocumentVisitor &visitor);
@@ -159,7 +161,7 @@ void visit(QTextFrame::iterator it, const DocumentVisitor &visitor)
                 visit(child->begin(), visitor);
             }
         } else if (it.currentBlock().isValid() && !(skipEmpty && it.currentBlock().text().isEmpty())) {
-            visitor.paragraph(it.currentBlock().text().replace(QChar::LineSeparator, u'\n'));
+            visitor.paragraph(blockText(it.currentBlock(), u'\n'));
         }
     }
 }
@@ -171,7 +173,7 @@ bool isFigure(const QString &text)
 
 // Column widths from the cells of one column; a spanning cell widens the
 // last column it spans only when it does not fit the columns together.
-QList<qsizetype> columnWidths(const TableRows &rows)
+QList<qsizetype> columnWidths(const TextTable &rows)
 {
     QList<qsizetype> widths;
     for (const bool spanning : {false, true}) {
@@ -194,7 +196,7 @@ QList<qsizetype> columnWidths(const TableRows &rows)
     return widths;
 }
 
-QString tableAsText(const TableRows &rows)
+QString tableAsText(const TextTable &rows)
 {
     const QList<qsizetype> widths = columnWidths(rows);
     QStringList lines;
@@ -470,12 +472,28 @@ QString PreparedReport::toHtml() const
     return m_document->toHtml();
 }
 
+void PreparedReport::visitInReadingOrder(const std::function<void(const QString &)> &paragraph,
+                                         const std::function<void(const TextTable &)> &table) const
+{
+    const DocumentVisitor visitor{paragraph, table};
+    const bool bands = !m_page.rollPaper() && m_pageCount > 0;
+    const qreal width = pixels(m_page.contentWidthMm());
+    if (bands && !m_parts.headerHtml.trimmed().isEmpty())
+        visit(laidOutDocument(bandFor(m_parts.headerHtml, 0, m_pageCount), width, m_parts.resourceFolder)
+                  ->rootFrame()->begin(),
+              visitor);
+    visit(m_document->rootFrame()->begin(), visitor);
+    if (bands && !m_parts.footerHtml.trimmed().isEmpty())
+        visit(laidOutDocument(bandFor(m_parts.footerHtml, m_pageCount - 1, m_pageCount), width, m_parts.resourceFolder)
+                  ->rootFrame()->begin(),
+              visitor);
+}
+
 QString PreparedReport::toPlainText() const
 {
     QStringList lines;
-    visit(m_document->rootFrame()->begin(),
-          {[&](const QString &paragraph) { lines.append(paragraph.trimmed()); },
-           [&](const TableRows &rows) { lines.append(tableAsText(rows)); }});
+    visitInReadingOrder([&](const QString &paragraph) { lines.append(paragraph.trimmed()); },
+                        [&](const TextTable &rows) { lines.append(tableAsText(rows)); });
     while (!lines.isEmpty() && lines.constFirst().isEmpty())
         lines.removeFirst();
     while (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -486,22 +504,22 @@ QString PreparedReport::toPlainText() const
 QString PreparedReport::toCsv() const
 {
     QStringList lines;
-    visit(m_document->rootFrame()->begin(),
-          {[&](const QString &paragraph) {
-               if (!paragraph.trimmed().isEmpty())
-                   lines.append(csvField(paragraph.trimmed()));
-           },
-           [&](const TableRows &rows) {
-               for (const auto &row : rows) {
-                   QStringList fields;
-                   for (const TextCell &cell : row) {
-                       fields.append(csvField(cell.text));
-                       for (int spanned = 1; spanned < cell.span; ++spanned)
-                           fields.append(QString());
-                   }
-                   lines.append(fields.join(u';'));
-               }
-           }});
+    visitInReadingOrder(
+        [&](const QString &paragraph) {
+            if (!paragraph.trimmed().isEmpty())
+                lines.append(csvField(paragraph.trimmed()));
+        },
+        [&](const TextTable &rows) {
+            for (const auto &row : rows) {
+                QStringList fields;
+                for (const TextCell &cell : row) {
+                    fields.append(csvField(cell.text));
+                    for (int spanned = 1; spanned < cell.span; ++spanned)
+                        fields.append(QString());
+                }
+                lines.append(fields.join(u';'));
+            }
+        });
     return lines.join(u'\n') + u'\n';
 }
 

@@ -23,6 +23,14 @@ struct FoundText {
     int length = 0;
 };
 
+// A table as the text exports read it: rows of cells, each with the number
+// of columns it spans.
+struct TextCell {
+    QString text;
+    int span = 1;
+};
+using TextTable = QList<QList<TextCell>>;
+
 // What a prepared report carries beside its body.
 struct ReportParts {
     // Drawn at the top and the bottom of every A4 or Letter sheet; "[Page]"
@@ -76,8 +84,12 @@ public:
     bool writeOdt(const QString &path) const;
     QString toHtml() const;
     // Paragraphs as lines; table rows as columns padded to their widths.
+    // Tables that lay out other tables are read cell by cell. The page
+    // header comes first as on the first sheet, the page footer last as on
+    // the last one.
     QString toPlainText() const;
-    // One line per paragraph and per table row, fields separated by ";".
+    // One line per paragraph and per table row, fields separated by ";"; a
+    // cell spanning columns is followed by an empty field for each other one.
     QString toCsv() const;
     // Writes the file named by path in the format its suffix names
     // (.pdf, .odt, .html/.htm, .txt, .csv), or as a saved prepared report
@@ -94,6 +106,8 @@ public:
 private:
     void layOut();
     void paintBand(QPainter &painter, const QString &html, int page, Qt::Edge edge) const;
+    void visitInReadingOrder(const std::function<void(const QString &)> &paragraph,
+                             const std::function<void(const TextTable &)> &table) const;
 
     QString m_html;
     PageSetup m_page;

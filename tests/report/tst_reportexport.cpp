@@ -314,6 +314,34 @@ private slots:
         QCOMPARE(PreparedReport::open(env.root() + QStringLiteral("receipt.kvp")).parts().title, parts.title);
     }
 
+    // The day headings of a long time sheet head every page it runs onto.
+    void repeatsGridHeadingsOnEveryPage()
+    {
+        TestEnvironment env;
+        const QStringList days{QString(), QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Sunday")};
+        Report report;
+        report.userDataset(QStringLiteral("ColDataset")).setRecordCount(static_cast<int>(days.size()));
+        report.userDataset(QStringLiteral("RowDataset")).setRecordCount(120);
+        report.setValueRequest([&report, &days](const QString &) -> std::optional<QString> {
+            const int column = report.userDataset(QStringLiteral("ColDataset")).recordNumber();
+            const int row = report.userDataset(QStringLiteral("RowDataset")).recordNumber();
+            if (row == 0)
+                return days[column];
+            return column == 0 ? QStringLiteral("Employee %1").arg(row) : QStringLiteral("8");
+        });
+        report.loadFromText(QStringLiteral("<table border=\"1\">[cross RowDataset ColDataset headings][Cell][/cross]</table>"),
+                            QStringLiteral("grid.frf"));
+        const PreparedReport prepared = report.prepare();
+        QVERIFY(prepared.pageCount() >= 2);
+        const QString path = env.root() + QStringLiteral("grid.pdf");
+        prepared.exportTo(path);
+        const QStringList pages = toolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                                      .split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), prepared.pageCount());
+        for (const QString &page : pages)
+            QVERIFY2(page.contains(QStringLiteral("Monday")) && page.contains(QStringLiteral("Sunday")), qPrintable(page));
+    }
+
     void footerNumbersThePages()
     {
         TestEnvironment env;
