@@ -132,6 +132,23 @@ private slots:
         QCOMPARE(report.prepare().html(), QStringLiteral("0|"));
     }
 
+    void namesThePrintJobAfterTheDocument()
+    {
+        TestEnvironment env;
+        const QString path = env.root() + QStringLiteral("r.frf");
+        writeFile(path, QStringLiteral("<p>receipt</p>"));
+        Report report;
+        ReportRun run;
+        run.report = &report;
+        run.templatePath = path;
+        run.output = ReportOutput::Print;
+        run.documentName = QStringLiteral("Receipt 2403000001");
+        QVERIFY(RunReport(run));
+        QCOMPARE(env.printing().printed.first().parts().title, QStringLiteral("Receipt 2403000001"));
+        // The name belongs to that document only.
+        QCOMPARE(report.prepare().parts().title, QString());
+    }
+
     void releasesSelectionsAfterAnError()
     {
         TestEnvironment env;
