@@ -52,12 +52,28 @@ bool askPrintChoice(QPrinter &printer, int pages, PrintChoice &choice)
     printer.setCopyCount(1);
     return true;
 }
-}
 
-namespace {
 QString printJobName(const PreparedReport &report)
 {
     return report.parts().title.isEmpty() ? QStringLiteral("Kestrelvane Point of Sale report") : report.parts().title;
+}
+
+// The template's paper by its standard name, so that the print dialog offers
+// the printer's own A4 or Letter; a receipt roll as long as its content.
+QPageLayout pageLayoutOf(const PreparedReport &report)
+{
+    const PageSetup &page = report.page();
+    const auto orientation = page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    switch (page.paper) {
+    case PageSetup::Paper::A4:
+        return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
+    case PageSetup::Paper::Letter:
+        return QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0, 0, 0, 0));
+    case PageSetup::Paper::Receipt80:
+        break;
+    }
+    return QPageLayout(QPageSize(report.pageSizeMm(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
 // Where a failed job was going: the file of a print to file, else the printer.
@@ -75,9 +91,7 @@ void QtPrinting::print(const PreparedReport &report)
     printer.setFullPage(true);
     // The template's own paper is offered first; whatever sheet is chosen,
     // each page prints at its own size, centred.
-    printer.setPageLayout(QPageLayout(QPageSize(report.pageSizeMm(), QPageSize::Millimeter, QString(),
-                                                QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(pageLayoutOf(report));
     printer.setDocName(printJobName(report));
     PrintChoice choice;
     if (!askPrintChoice(printer, report.pageCount(), choice))
