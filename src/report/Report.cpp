@@ -136,7 +136,7 @@ PreparedReport Report::prepare()
     const QString body = expandTemplate(m_template->body(), sources);
     ReportParts parts;
     parts.headerHtml = expandTemplate(m_template->pageHeader(), sources, true);
-    parts.footerHtml = expandTemplate(m_template->footer(), sources, true);
+    parts.footerHtml = expandTemplate(m_template->pageFooter(), sources, true);
     parts.resourceFolder = QFileInfo(m_template->fileName()).absolutePath();
     parts.title = m_documentName;
     m_prepared = std::make_unique<PreparedReport>(body, m_template->page(), parts);

@@ -320,9 +320,7 @@ bool readPaper(const QString &text, PageSetup &page)
     }
     return true;
 }
-}
 
-namespace {
 // A header line is "@" followed by a letter; any other line, "@ 2.50 each"
 // too, begins the body.
 bool isDirective(const QString &line)

@@ -82,7 +82,7 @@ public:
     // The page header and footer, themselves template text ([Page] and
     // [Pages] are known there).
     const std::vector<TemplateNode> &pageHeader() const { return m_header; }
-    const std::vector<TemplateNode> &footer() const { return m_footer; }
+    const std::vector<TemplateNode> &pageFooter() const { return m_footer; }
     const std::vector<TemplateNode> &body() const { return m_body; }
     // The template's own dictionary variables (@var NAME = text).
     const QMap<QString, QString> &dictionary() const { return m_dictionary; }
