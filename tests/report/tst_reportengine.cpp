@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("a total of NULLs alone is blank") << "[sum(N.Nothing)]|[count(N)]" << "|3";
         QTest::newRow("a total inside a linked band covers its records")
             << "[band D][band O where Name = D.Name][D.Name] [count(O)] [/band][/band]" << "Ada 2 Ada 2 Bo 1 ";
+        QTest::newRow("invoice totals of their own lines")
+            << "[band I][band L where Invoice = I.Invoice][footer]total [sum(L.Amount)];[/footer][/band][/band]"
+            << "total 15;total 100;";
         QTest::newRow("variable names ignore case") << "[VARTOTALSALES]|[vartotalsales]" << "12.50|12.50";
         QTest::newRow("dictionary names ignore case") << "@var Title = Daily\n[TITLE] [title]" << "Daily Daily";
         QTest::newRow("a body line may start with @") << "@ 2.50 each\n@<b>x</b>" << "@ 2.50 each\n@<b>x</b>";
@@ -146,6 +149,12 @@ private slots:
         report.dataset(QStringLiteral("O")).setSource(orders());
         report.dataset(QStringLiteral("N")).setSource(amounts());
         report.dataset(QStringLiteral("S")).setSource(sales());
+        report.dataset(QStringLiteral("I")).setSource(std::make_shared<ListRows>(
+            QStringList{QStringLiteral("Invoice")}, std::vector<QVariantList>{{QStringLiteral("2403000001")}, {QStringLiteral("2403000002")}}));
+        report.dataset(QStringLiteral("L")).setSource(std::make_shared<ListRows>(
+            QStringList{QStringLiteral("Invoice"), QStringLiteral("Amount")},
+            std::vector<QVariantList>{{QStringLiteral("2403000001"), 5}, {QStringLiteral("2403000001"), 10},
+                                      {QStringLiteral("2403000002"), 100}}));
         report.userDataset(QStringLiteral("ColDataset")).setRecordCount(3);
         report.userDataset(QStringLiteral("RowDataset")).setRecordCount(2);
         report.setValueRequest([&report](const QString &name) -> std::optional<QString> {
