@@ -51,6 +51,10 @@ public:
                                             const QString &filter) = 0;
     virtual std::optional<QString> folder(const QString &caption, const QString &start) = 0;
 
+    // Edits not saved yet: a question box offering Save, Discard and Cancel.
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    virtual UnsavedChoice askUnsaved(const QString &text) = 0;
+
     // Convenience for the most common question.
     bool confirm(const QString &text)
     {

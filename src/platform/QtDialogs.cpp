@@ -113,3 +113,15 @@ std::optional<QString> QtDialogs::folder(const QString &caption, const QString &
 {
     return chosen(QFileDialog::getExistingDirectory(activeWindow(), caption, start));
 }
+
+Dialogs::UnsavedChoice QtDialogs::askUnsaved(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, activeWindow());
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return UnsavedChoice::Save;
+    case QMessageBox::Discard: return UnsavedChoice::Discard;
+    default: return UnsavedChoice::Cancel;
+    }
+}

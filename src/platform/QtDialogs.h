@@ -16,4 +16,5 @@ public:
     std::optional<QString> saveFile(const QString &caption, const QString &folder,
                                     const QString &filter) override;
     std::optional<QString> folder(const QString &caption, const QString &start) override;
+    UnsavedChoice askUnsaved(const QString &text) override;
 };

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -53,6 +52,35 @@ bool askPrintChoice(QPrinter &printer, int pages, PrintChoice &choice)
     printer.setCopyCount(1);
     return true;
 }
+
+QString printJobName(const PreparedReport &report)
+{
+    return report.parts().title.isEmpty() ? QStringLiteral("Kestrelvane Point of Sale report") : report.parts().title;
+}
+
+// The template's paper by its standard name, so that the print dialog offers
+// the printer's own A4 or Letter; a receipt roll as long as its content.
+QPageLayout pageLayoutOf(const PreparedReport &report)
+{
+    const PageSetup &page = report.page();
+    const auto orientation = page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    switch (page.paper) {
+    case PageSetup::Paper::A4:
+        return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
+    case PageSetup::Paper::Letter:
+        return QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0, 0, 0, 0));
+    case PageSetup::Paper::Receipt80:
+        break;
+    }
+    return QPageLayout(QPageSize(report.pageSizeMm(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// Where a failed job was going: the file of a print to file, else the printer.
+QString destination(const QPrinter &printer)
+{
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
 }
 
 void QtPrinting::print(const PreparedReport &report)
@@ -61,23 +89,15 @@ void QtPrinting::print(const PreparedReport &report)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(report.pageSizeMm(), QPageSize::Millimeter, QString(),
-                                                QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(QStringLiteral("Kestrelvane Point of Sale report"));
+    // The template's own paper is offered first; whatever sheet is chosen,
+    // each page prints at its own size, centred.
+    printer.setPageLayout(pageLayoutOf(report));
+    printer.setDocName(printJobName(report));
     PrintChoice choice;
     if (!askPrintChoice(printer, report.pageCount(), choice))
         return;
     const QList<int> pages =
         printedPageOrder(report.pageCount(), choice.firstPage, choice.lastPage, choice.copies, choice.collate);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw AppError(QStringLiteral("Unable to print to %1").arg(printer.printerName()));
-    const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        report.paintPage(painter, pages[i], QRectF(QPointF(0, 0), sheet.size()));
-    }
-    painter.end();
+    if (!report.paintSheets(printer, pages, [&printer] { return printer.newPage(); }))
+        throw AppError(QStringLiteral("Unable to print to %1").arg(destination(printer)));
 }

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -25,7 +27,8 @@ namespace {
 // Layout happens at the CSS pixel size (96 per inch), whatever the device
 // that paints the pages later: the pages scale, the line breaks stay.
 constexpr qreal layoutDpi = 96;
-constexpr qreal footerGapMm = 3;
+// Between the body and the page header or footer.
+constexpr qreal bandGapMm = 3;
 const QString savedMagic = QStringLiteral("KVTL prepared report 1");
 
 qreal pixels(qreal millimetres) { return millimetres / 25.4 * layoutDpi; }
@@ -43,11 +46,13 @@ QPaintDevice &layoutDevice()
     return device;
 }
 
-std::unique_ptr<QTextDocument> laidOutDocument(const QString &html, qreal widthPx)
+std::unique_ptr<QTextDocument> laidOutDocument(const QString &html, qreal widthPx, const QString &resourceFolder)
 {
     auto document = std::make_unique<QTextDocument>();
     document->documentLayout()->setPaintDevice(&layoutDevice());
     document->setDocumentMargin(0);
+    if (!resourceFolder.isEmpty())
+        document->setBaseUrl(QUrl::fromLocalFile(QDir(resourceFolder).absolutePath() + u'/'));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
     document->setDefaultFont(font);
@@ -56,12 +61,21 @@ std::unique_ptr<QTextDocument> laidOutDocument(const QString &html, qreal widthP
     return document;
 }
 
-QString footerFor(const QString &footer, int page, int pages)
+// A page header or footer with its page number and the page count filled in.
+QString bandFor(const QString &band, int page, int pages)
 {
-    QString text = footer;
+    QString text = band;
     text.replace(QStringLiteral("[Page]"), QString::number(page + 1), Qt::CaseInsensitive);
     text.replace(QStringLiteral("[Pages]"), QString::number(pages), Qt::CaseInsensitive);
     return text;
+}
+
+// A paragraph's text, its line breaks as given; an image has no text.
+QString blockText(const QTextBlock &block, QChar lineBreak)
+{
+    QString text = block.text();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text.replace(QChar::LineSeparator, lineBreak);
 }
 
 // The text of a table cell: its paragraphs joined by blanks.
@@ -70,41 +84,84 @@ QString cellText(const QTextTableCell &cell)
     QStringList parts;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         if (it.currentBlock().isValid())
-            parts.append(it.currentBlock().text().replace(QChar::LineSeparator, u' ').trimmed());
+            parts.append(blockText(it.currentBlock(), u' ').trimmed());
     }
     parts.removeAll(QString());
     return parts.join(u' ');
 }
 
-using TableRows = QList<QStringList>;
+
+// Every row has a cell for every column: a cell spanning columns counts for
+// them all, the rows a cell spans downwards get an empty one there.
+TextTable rowsOf(const QTextTable &table)
+{
+    TextTable rows;
+    for (int r = 0; r < table.rows(); ++r) {
+        QList<TextCell> cells;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.column() != c)
+                continue;
+            cells.append({cell.row() == r ? cellText(cell) : QString(), cell.columnSpan()});
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// A table used to lay out other tables side by side.
+bool holdsTables(const QTextTable &table)
+{
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (it.currentFrame())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct DocumentVisitor {
+    std::function<void(const QString &)> paragraph;
+    std::function<void(const TextTable &)> table;
+};
+
+void visit(QTextFrame::iterator it, const DocumentVisitor &visitor);
+
+// A layout table is read cell by cell, each cell's content in turn.
+void visitCells(const QTextTable &table, const DocumentVisitor &visitor)
+{
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                visit(cell.begin(), visitor);
+        }
+    }
+}
 
 // Walks the document in reading order: a paragraph at a time, a table at a time.
-void visit(const QTextFrame &frame, const std::function<void(const QString &)> &paragraph,
-           const std::function<void(const TableRows &)> &table)
+void visit(QTextFrame::iterator it, const DocumentVisitor &visitor)
 {
     // The layout puts an empty paragraph after every table; it is no content.
     bool afterTable = false;
-    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+    for (; !it.atEnd(); ++it) {
         const bool skipEmpty = std::exchange(afterTable, false);
         if (QTextFrame *child = it.currentFrame()) {
             if (auto *grid = qobject_cast<QTextTable *>(child)) {
-                TableRows rows;
-                for (int r = 0; r < grid->rows(); ++r) {
-                    QStringList cells;
-                    for (int c = 0; c < grid->columns(); ++c) {
-                        const QTextTableCell cell = grid->cellAt(r, c);
-                        if (cell.row() == r && cell.column() == c)
-                            cells.append(cellText(cell));
-                    }
-                    rows.append(cells);
-                }
-                table(rows);
+                if (holdsTables(*grid))
+                    visitCells(*grid, visitor);
+                else
+                    visitor.table(rowsOf(*grid));
                 afterTable = true;
             } else {
-                visit(*child, paragraph, table);
+                visit(child->begin(), visitor);
             }
         } else if (it.currentBlock().isValid() && !(skipEmpty && it.currentBlock().text().isEmpty())) {
-            paragraph(it.currentBlock().text().replace(QChar::LineSeparator, u'\n'));
+            visitor.paragraph(blockText(it.currentBlock(), u'\n'));
         }
     }
 }
@@ -114,21 +171,45 @@ bool isFigure(const QString &text)
     return !text.isEmpty() && numberOf(QVariant(text)).has_value();
 }
 
-QString tableAsText(const TableRows &rows)
+// Column widths from the cells of one column; a spanning cell widens the
+// last column it spans only when it does not fit the columns together.
+QList<qsizetype> columnWidths(const TextTable &rows)
 {
     QList<qsizetype> widths;
-    for (const QStringList &row : rows) {
-        for (int c = 0; c < row.size(); ++c) {
-            if (widths.size() <= c)
-                widths.append(0);
-            widths[c] = std::max(widths[c], row[c].size());
+    for (const bool spanning : {false, true}) {
+        for (const auto &row : rows) {
+            qsizetype column = 0;
+            for (const TextCell &cell : row) {
+                const qsizetype last = column + cell.span - 1;
+                while (widths.size() <= last)
+                    widths.append(0);
+                if ((cell.span > 1) == spanning) {
+                    qsizetype room = 2 * (cell.span - 1);
+                    for (qsizetype c = column; c <= last; ++c)
+                        room += widths[c];
+                    widths[last] += std::max<qsizetype>(0, cell.text.size() - room);
+                }
+                column = last + 1;
+            }
         }
     }
+    return widths;
+}
+
+QString tableAsText(const TextTable &rows)
+{
+    const QList<qsizetype> widths = columnWidths(rows);
     QStringList lines;
-    for (const QStringList &row : rows) {
+    for (const auto &row : rows) {
         QStringList cells;
-        for (int c = 0; c < row.size(); ++c)
-            cells.append(isFigure(row[c]) ? row[c].rightJustified(widths[c]) : row[c].leftJustified(widths[c]));
+        qsizetype column = 0;
+        for (const TextCell &cell : row) {
+            qsizetype width = 2 * (cell.span - 1);
+            for (int c = 0; c < cell.span; ++c)
+                width += widths[column + c];
+            column += cell.span;
+            cells.append(isFigure(cell.text) ? cell.text.rightJustified(width) : cell.text.leftJustified(width));
+        }
         QString line = cells.join(QStringLiteral("  "));
         while (line.endsWith(u' '))
             line.chop(1);
@@ -164,16 +245,16 @@ QString paperName(PageSetup::Paper paper)
 }
 }
 
-PreparedReport::PreparedReport(QString html, PageSetup page, QString footerHtml)
+PreparedReport::PreparedReport(QString html, PageSetup page, ReportParts parts)
     : m_html(std::move(html))
     , m_page(page)
-    , m_footer(std::move(footerHtml))
+    , m_parts(std::move(parts))
 {
     layOut();
 }
 
 PreparedReport::PreparedReport(const PreparedReport &other)
-    : PreparedReport(other.m_html, other.m_page, other.m_footer)
+    : PreparedReport(other.m_html, other.m_page, other.m_parts)
 {
 }
 
@@ -182,7 +263,7 @@ PreparedReport &PreparedReport::operator=(const PreparedReport &other)
     if (this != &other) {
         m_html = other.m_html;
         m_page = other.m_page;
-        m_footer = other.m_footer;
+        m_parts = other.m_parts;
         layOut();
     }
     return *this;
@@ -191,19 +272,20 @@ PreparedReport &PreparedReport::operator=(const PreparedReport &other)
 PreparedReport::~PreparedReport() = default;
 
 namespace {
-// Height on each sheet taken by the footer and the gap above it.
-qreal footerHeightPx(const QString &footer, qreal widthPx)
+// Height on each sheet taken by a page header or footer and its gap.
+qreal bandHeightPx(const QString &band, qreal widthPx, const QString &resourceFolder)
 {
-    if (footer.trimmed().isEmpty())
+    if (band.trimmed().isEmpty())
         return 0;
-    return laidOutDocument(footerFor(footer, 98, 99), widthPx)->size().height() + pixels(footerGapMm);
+    return laidOutDocument(bandFor(band, 98, 99), widthPx, resourceFolder)->size().height() + pixels(bandGapMm);
 }
 }
 
 void PreparedReport::layOut()
 {
     const qreal width = pixels(m_page.contentWidthMm());
-    m_document = laidOutDocument(m_html, width);
+    m_document = laidOutDocument(m_html, width, m_parts.resourceFolder);
+    m_headerHeight = 0;
     if (m_document->toPlainText().trimmed().isEmpty()) {
         m_pageCount = 0;
         return;
@@ -212,9 +294,10 @@ void PreparedReport::layOut()
         m_pageCount = 1;
         return;
     }
+    m_headerHeight = bandHeightPx(m_parts.headerHtml, width, m_parts.resourceFolder);
     const QSizeF sheet = m_page.paperSizeMm();
-    const qreal height = pixels(sheet.height() - m_page.marginsMm.top() - m_page.marginsMm.bottom())
-                         - footerHeightPx(m_footer, width);
+    const qreal height = pixels(sheet.height() - m_page.marginsMm.top() - m_page.marginsMm.bottom()) - m_headerHeight
+                         - bandHeightPx(m_parts.footerHtml, width, m_parts.resourceFolder);
     m_document->setPageSize(QSizeF(width, height));
     m_pageCount = m_document->pageCount();
 }
@@ -253,7 +336,7 @@ void PreparedReport::paintPage(QPainter &painter, int page, const QRectF &target
     const qreal width = pixels(m_page.contentWidthMm());
     const qreal height = m_page.rollPaper() ? m_document->size().height() : m_document->pageSize().height();
     painter.save();
-    painter.translate(pixels(m_page.marginsMm.left()), pixels(m_page.marginsMm.top()));
+    painter.translate(pixels(m_page.marginsMm.left()), pixels(m_page.marginsMm.top()) + m_headerHeight);
     painter.setClipRect(QRectF(0, 0, width, height));
     painter.translate(0, -page * height);
     QAbstractTextDocumentLayout::PaintContext context;
@@ -271,14 +354,27 @@ void PreparedReport::paintPage(QPainter &painter, int page, const QRectF &target
     m_document->documentLayout()->draw(&painter, context);
     painter.restore();
 
-    if (!m_page.rollPaper() && !m_footer.trimmed().isEmpty()) {
-        auto footer = laidOutDocument(footerFor(m_footer, page, m_pageCount), width);
-        painter.translate(pixels(m_page.marginsMm.left()),
-                          pixels(sheet.height() - m_page.marginsMm.bottom()) - footer->size().height());
-        QAbstractTextDocumentLayout::PaintContext footerContext;
-        footerContext.palette.setColor(QPalette::Text, Qt::black);
-        footer->documentLayout()->draw(&painter, footerContext);
+    if (!m_page.rollPaper()) {
+        paintBand(painter, m_parts.headerHtml, page, Qt::TopEdge);
+        paintBand(painter, m_parts.footerHtml, page, Qt::BottomEdge);
     }
+    painter.restore();
+}
+
+// The page header below the top margin, the page footer above the bottom one.
+void PreparedReport::paintBand(QPainter &painter, const QString &html, int page, Qt::Edge edge) const
+{
+    if (html.trimmed().isEmpty())
+        return;
+    auto band = laidOutDocument(bandFor(html, page, m_pageCount), pixels(m_page.contentWidthMm()), m_parts.resourceFolder);
+    const qreal top = edge == Qt::TopEdge
+                          ? pixels(m_page.marginsMm.top())
+                          : pixels(pageSizeMm().height() - m_page.marginsMm.bottom()) - band->size().height();
+    painter.save();
+    painter.translate(pixels(m_page.marginsMm.left()), top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    band->documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
@@ -320,13 +416,34 @@ QList<FoundText> PreparedReport::find(const QString &text) const
         const qreal top = origin.y() + line.y();
         const int page = std::clamp(static_cast<int>(top / pageHeight), 0, m_pageCount - 1);
         const QRectF onPage(origin.x() + left + pixels(m_page.marginsMm.left()),
-                            top - page * pageHeight + pixels(m_page.marginsMm.top()), right - left, line.height());
+                            top - page * pageHeight + pixels(m_page.marginsMm.top()) + m_headerHeight, right - left,
+                            line.height());
         found.append({page,
                       QRectF(millimetres(onPage.x()), millimetres(onPage.y()), millimetres(onPage.width()),
                              millimetres(onPage.height())),
                       cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()});
     }
     return found;
+}
+
+bool PreparedReport::paintSheets(QPaintDevice &device, const QList<int> &pages,
+                                 const std::function<bool()> &newSheet) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal perMmX = device.logicalDpiX() / 25.4;
+    const qreal perMmY = device.logicalDpiY() / 25.4;
+    const QRectF placed = pageOnSheet(pageSizeMm(), QSizeF(device.width() / perMmX, device.height() / perMmY));
+    const QRectF target(placed.x() * perMmX, placed.y() * perMmY, placed.width() * perMmX, placed.height() * perMmY);
+    bool sheetsStarted = true;
+    for (qsizetype i = 0; i < pages.size() && sheetsStarted; ++i) {
+        sheetsStarted = i == 0 || newSheet();
+        if (sheetsStarted)
+            paintPage(painter, pages[i], target);
+    }
+    return painter.end() && sheetsStarted;
 }
 
 bool PreparedReport::writePdf(const QString &path) const
@@ -337,16 +454,11 @@ bool PreparedReport::writePdf(const QString &path) const
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Kestrelvane Point of Sale"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    const QRectF target(0, 0, writer.width(), writer.height());
-    for (int page = 0; page < std::max(m_pageCount, 1); ++page) {
-        if (page > 0)
-            writer.newPage();
-        paintPage(painter, page, target);
-    }
-    return painter.end();
+    writer.setTitle(m_parts.title);
+    QList<int> pages;
+    for (int page = 0; page < std::max(m_pageCount, 1); ++page)
+        pages.append(page);
+    return paintSheets(writer, pages, [&writer] { return writer.newPage(); });
 }
 
 bool PreparedReport::writeOdt(const QString &path) const
@@ -360,11 +472,30 @@ QString PreparedReport::toHtml() const
     return m_document->toHtml();
 }
 
+void PreparedReport::visitInReadingOrder(const std::function<void(const QString &)> &paragraph,
+                                         const std::function<void(const TextTable &)> &table) const
+{
+    const DocumentVisitor visitor{paragraph, table};
+    const bool bands = !m_page.rollPaper() && m_pageCount > 0;
+    const qreal width = pixels(m_page.contentWidthMm());
+    if (bands && !m_parts.headerHtml.trimmed().isEmpty())
+        visit(laidOutDocument(bandFor(m_parts.headerHtml, 0, m_pageCount), width, m_parts.resourceFolder)
+                  ->rootFrame()->begin(),
+              visitor);
+    visit(m_document->rootFrame()->begin(), visitor);
+    if (bands && !m_parts.footerHtml.trimmed().isEmpty())
+        visit(laidOutDocument(bandFor(m_parts.footerHtml, m_pageCount - 1, m_pageCount), width, m_parts.resourceFolder)
+                  ->rootFrame()->begin(),
+              visitor);
+}
+
 QString PreparedReport::toPlainText() const
 {
     QStringList lines;
-    visit(*m_document->rootFrame(), [&](const QString &paragraph) { lines.append(paragraph.trimmed()); },
-          [&](const TableRows &rows) { lines.append(tableAsText(rows)); });
+    visitInReadingOrder([&](const QString &paragraph) { lines.append(paragraph.trimmed()); },
+                        [&](const TextTable &rows) { lines.append(tableAsText(rows)); });
+    while (!lines.isEmpty() && lines.constFirst().isEmpty())
+        lines.removeFirst();
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     return lines.join(u'\n') + u'\n';
@@ -373,19 +504,22 @@ QString PreparedReport::toPlainText() const
 QString PreparedReport::toCsv() const
 {
     QStringList lines;
-    visit(*m_document->rootFrame(),
-          [&](const QString &paragraph) {
-              if (!paragraph.trimmed().isEmpty())
-                  lines.append(csvField(paragraph.trimmed()));
-          },
-          [&](const TableRows &rows) {
-              for (const QStringList &row : rows) {
-                  QStringList fields;
-                  for (const QString &cell : row)
-                      fields.append(csvField(cell));
-                  lines.append(fields.join(u';'));
-              }
-          });
+    visitInReadingOrder(
+        [&](const QString &paragraph) {
+            if (!paragraph.trimmed().isEmpty())
+                lines.append(csvField(paragraph.trimmed()));
+        },
+        [&](const TextTable &rows) {
+            for (const auto &row : rows) {
+                QStringList fields;
+                for (const TextCell &cell : row) {
+                    fields.append(csvField(cell.text));
+                    for (int spanned = 1; spanned < cell.span; ++spanned)
+                        fields.append(QString());
+                }
+                lines.append(fields.join(u';'));
+            }
+        });
     return lines.join(u'\n') + u'\n';
 }
 
@@ -409,15 +543,26 @@ void PreparedReport::exportTo(const QString &path) const
         throw AppError(QStringLiteral("Unable to write to %1").arg(path));
 }
 
+namespace {
+// A header line of a saved report: its value on one line.
+QString savedLine(const QString &key, QString value)
+{
+    value.replace(u'\n', u' ');
+    return key + u'=' + value + u'\n';
+}
+}
+
 QString PreparedReport::savedText() const
 {
     const QMarginsF &m = m_page.marginsMm;
-    QString footer = m_footer;
-    footer.replace(u'\n', u' ');
-    return savedMagic + u'\n' + QStringLiteral("paper=") + paperName(m_page.paper) + u'\n'
-           + QStringLiteral("landscape=") + QString::number(m_page.landscape ? 1 : 0) + u'\n'
-           + QStringLiteral("margins=%1;%2;%3;%4\n").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom())
-           + QStringLiteral("footer=") + footer + QStringLiteral("\n\n") + m_html;
+    return savedMagic + u'\n' + savedLine(QStringLiteral("paper"), paperName(m_page.paper))
+           + savedLine(QStringLiteral("landscape"), QString::number(m_page.landscape ? 1 : 0))
+           + savedLine(QStringLiteral("margins"),
+                       QStringLiteral("%1;%2;%3;%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()))
+           + savedLine(QStringLiteral("header"), m_parts.headerHtml)
+           + savedLine(QStringLiteral("footer"), m_parts.footerHtml)
+           + savedLine(QStringLiteral("folder"), m_parts.resourceFolder)
+           + savedLine(QStringLiteral("title"), m_parts.title) + u'\n' + m_html;
 }
 
 PreparedReport PreparedReport::open(const QString &path)
@@ -431,7 +576,7 @@ PreparedReport PreparedReport::open(const QString &path)
     if (headerEnd < 0 || header.value(0) != savedMagic)
         throw AppError(QStringLiteral("%1 is not a saved report").arg(path));
     PageSetup page;
-    QString footer;
+    ReportParts parts;
     for (const QString &line : header.mid(1)) {
         const QString key = line.section(u'=', 0, 0);
         const QString value = line.section(u'=', 1);
@@ -447,11 +592,26 @@ PreparedReport PreparedReport::open(const QString &path)
             if (parts.size() == 4)
                 page.marginsMm = QMarginsF(parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(),
                                            parts[3].toDouble());
+        } else if (key == u"header") {
+            parts.headerHtml = value;
         } else if (key == u"footer") {
-            footer = value;
+            parts.footerHtml = value;
+        } else if (key == u"folder") {
+            parts.resourceFolder = value;
+        } else if (key == u"title") {
+            parts.title = value;
         }
     }
-    return PreparedReport(text.mid(headerEnd + 2), page, footer);
+    return PreparedReport(text.mid(headerEnd + 2), page, parts);
+}
+
+QRectF pageOnSheet(const QSizeF &pageMm, const QSizeF &sheetMm)
+{
+    if (pageMm.isEmpty() || sheetMm.isEmpty())
+        return {};
+    const qreal scale = std::min({1.0, sheetMm.width() / pageMm.width(), sheetMm.height() / pageMm.height()});
+    const QSizeF placed = pageMm * scale;
+    return {QPointF((sheetMm.width() - placed.width()) / 2, (sheetMm.height() - placed.height()) / 2), placed};
 }
 
 QList<int> printedPageOrder(int pageCount, int firstPage, int lastPage, int copies, bool collate)

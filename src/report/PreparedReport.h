@@ -8,8 +8,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -21,15 +23,33 @@ struct FoundText {
     int length = 0;
 };
 
+// A table as the text exports read it: rows of cells, each with the number
+// of columns it spans.
+struct TextCell {
+    QString text;
+    int span = 1;
+};
+using TextTable = QList<QList<TextCell>>;
+
+// What a prepared report carries beside its body.
+struct ReportParts {
+    // Drawn at the top and the bottom of every A4 or Letter sheet; "[Page]"
+    // and "[Pages]" in them become the page number and the page count.
+    QString headerHtml;
+    QString footerHtml;
+    // Where images with a relative path are found: the template's folder.
+    QString resourceFolder;
+    // Names the document in print jobs and PDF files; empty for none.
+    QString title;
+};
+
 // A report laid out into pages: the expanded HTML on the template's paper.
 // Rendering goes through QPainter only (images, PDF, a printer), so no
 // window is needed to make, export or check one.
 class PreparedReport
 {
 public:
-    // footerHtml is drawn at the bottom of every sheet; "[Page]" and
-    // "[Pages]" in it become the page number and the page count.
-    PreparedReport(QString html, PageSetup page, QString footerHtml = {});
+    PreparedReport(QString html, PageSetup page, ReportParts parts = {});
     // A report without pages.
     PreparedReport() : PreparedReport(QString(), PageSetup{}) {}
     PreparedReport(const PreparedReport &other);
@@ -38,7 +58,7 @@ public:
 
     QString html() const { return m_html; }
     const PageSetup &page() const { return m_page; }
-    QString footerHtml() const { return m_footer; }
+    const ReportParts &parts() const { return m_parts; }
 
     // 0 when the report printed nothing at all.
     int pageCount() const;
@@ -50,6 +70,11 @@ public:
     void paintPage(QPainter &painter, int page, const QRectF &target,
                    const QList<FoundText> &highlights = {}, int currentHighlight = -1) const;
     QImage pageImage(int page, qreal dotsPerInch) const;
+    // Paints the pages given (counted from 0) one to a sheet of the device,
+    // each at its own size and centred (see pageOnSheet); newSheet starts
+    // the next sheet. False when the painter could not begin or end on the
+    // device (a printer or file that failed) or a new sheet failed.
+    bool paintSheets(QPaintDevice &device, const QList<int> &pages, const std::function<bool()> &newSheet) const;
 
     // Every occurrence of text, ignoring letter case, in reading order.
     QList<FoundText> find(const QString &text) const;
@@ -59,8 +84,12 @@ public:
     bool writeOdt(const QString &path) const;
     QString toHtml() const;
     // Paragraphs as lines; table rows as columns padded to their widths.
+    // Tables that lay out other tables are read cell by cell. The page
+    // header comes first as on the first sheet, the page footer last as on
+    // the last one.
     QString toPlainText() const;
-    // One line per paragraph and per table row, fields separated by ";".
+    // One line per paragraph and per table row, fields separated by ";"; a
+    // cell spanning columns is followed by an empty field for each other one.
     QString toCsv() const;
     // Writes the file named by path in the format its suffix names
     // (.pdf, .odt, .html/.htm, .txt, .csv), or as a saved prepared report
@@ -76,13 +105,23 @@ public:
 
 private:
     void layOut();
+    void paintBand(QPainter &painter, const QString &html, int page, Qt::Edge edge) const;
+    void visitInReadingOrder(const std::function<void(const QString &)> &paragraph,
+                             const std::function<void(const TextTable &)> &table) const;
 
     QString m_html;
     PageSetup m_page;
-    QString m_footer;
+    ReportParts m_parts;
     std::unique_ptr<QTextDocument> m_document;
     int m_pageCount = 0;
+    // Height of the page header and the gap below it, in layout pixels.
+    qreal m_headerHeight = 0;
 };
+
+// Where a page goes on a sheet, in millimetres: at its own size and
+// centred, or, when it is larger than the sheet, shrunk evenly to fit;
+// never stretched or distorted.
+QRectF pageOnSheet(const QSizeF &pageMm, const QSizeF &sheetMm);
 
 // The pages a print job sends, counted from 0: pages firstPage..lastPage
 // (counted from 1, clamped to the report; 0 for "all") repeated for each copy,

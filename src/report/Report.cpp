@@ -2,6 +2,7 @@
 
 #include "report/TemplateExpansion.h"
 
+#include "platform/AppError.h"
 #include "platform/Printing.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,12 @@ Report &Report::shared()
 bool Report::loadFromFile(const QString &path)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return false;
+    // Running the previous template with this document's data would print
+    // the wrong document.
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Unable to read %1").arg(path));
     loadFromText(QString::fromUtf8(file.readAll()), path);
     return true;
 }
@@ -71,10 +76,7 @@ std::optional<QString> Report::dictionaryVariable(const QString &name) const
 {
     if (!m_template)
         return std::nullopt;
-    const auto found = m_template->dictionary().constFind(name);
-    if (found == m_template->dictionary().constEnd())
-        return std::nullopt;
-    return *found;
+    return m_template->variable(name);
 }
 
 namespace {
@@ -111,6 +113,7 @@ QList<const ReportDataset *> Report::datasets() const
 
 PreparedReport Report::prepare()
 {
+    m_unknownNames.clear();
     if (!m_template) {
         m_prepared = std::make_unique<PreparedReport>(QString(), PageSetup{});
         return *m_prepared;
@@ -125,9 +128,18 @@ PreparedReport Report::prepare()
     };
     sources.dictionary = [this](const QString &name) { return dictionaryVariable(name); };
     sources.valueRequest = m_valueRequest;
+    sources.unknownName = [this](int line, const QString &name) {
+        const UnknownName unknown{line, name};
+        if (!m_unknownNames.contains(unknown))
+            m_unknownNames.append(unknown);
+    };
     const QString body = expandTemplate(m_template->body(), sources);
-    const QString footer = expandTemplate(m_template->footer(), sources, true);
-    m_prepared = std::make_unique<PreparedReport>(body, m_template->page(), footer);
+    ReportParts parts;
+    parts.headerHtml = expandTemplate(m_template->pageHeader(), sources, true);
+    parts.footerHtml = expandTemplate(m_template->pageFooter(), sources, true);
+    parts.resourceFolder = QFileInfo(m_template->fileName()).absolutePath();
+    parts.title = m_documentName;
+    m_prepared = std::make_unique<PreparedReport>(body, m_template->page(), parts);
     return *m_prepared;
 }
 

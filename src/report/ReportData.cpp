@@ -45,29 +45,41 @@ std::optional<QVariant> UserDataset::value(const QString &field) const
 }
 
 namespace {
-QMap<QString, QString> &variableList()
+struct Variable {
+    QString name;  // as first set
+    QString text;
+};
+
+// Keyed by the lower-case name: names match without regard to letter case.
+QMap<QString, Variable> &variableList()
 {
-    static QMap<QString, QString> variables;
+    static QMap<QString, Variable> variables;
     return variables;
 }
 }
 
 void ReportVariables::set(const QString &name, const QString &text)
 {
-    variableList().insert(name, text);
+    Variable &variable = variableList()[name.toLower()];
+    if (variable.name.isEmpty())
+        variable.name = name;
+    variable.text = text;
 }
 
 std::optional<QString> ReportVariables::value(const QString &name)
 {
-    const auto found = variableList().constFind(name);
+    const auto found = variableList().constFind(name.toLower());
     if (found == variableList().constEnd())
         return std::nullopt;
-    return *found;
+    return found->text;
 }
 
 QStringList ReportVariables::names()
 {
-    return variableList().keys();
+    QStringList names;
+    for (const Variable &variable : std::as_const(variableList()))
+        names.append(variable.name);
+    return names;
 }
 
 void ReportVariables::clear()

@@ -77,6 +77,7 @@ private:
 
 // The one program-wide list of report variables: set by name to a text
 // before a report is prepared, read by every report object's templates.
+// Names match without regard to letter case.
 class ReportVariables
 {
 public:

@@ -142,6 +142,30 @@ void ReportDesigner::refreshPreview()
     }
 }
 
+void ReportDesigner::done(int result)
+{
+    if (editsMayGo())
+        QDialog::done(result);
+}
+
+bool ReportDesigner::editsMayGo()
+{
+    if (!m_source->document()->isModified())
+        return true;
+    const QString name = m_fileName.isEmpty() ? QStringLiteral("the new template") : QFileInfo(m_fileName).fileName();
+    switch (Dialogs::instance().askUnsaved(QStringLiteral("Save the changes to %1 before closing?").arg(name))) {
+    case Dialogs::UnsavedChoice::Save:
+        saveClick();
+        // A save that failed or was cancelled keeps the designer open.
+        return !m_source->document()->isModified();
+    case Dialogs::UnsavedChoice::Discard:
+        return true;
+    case Dialogs::UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 void ReportDesigner::saveClick()
 {
     if (m_fileName.isEmpty())
@@ -166,6 +190,7 @@ void ReportDesigner::writeTo(const QString &path)
     if (!file.open(QIODevice::WriteOnly) || file.write(source().toUtf8()) < 0 || !file.commit())
         throw AppError(QStringLiteral("Unable to write to %1").arg(path));
     m_fileName = path;
+    m_source->document()->setModified(false);
     refreshPreview();
     showTitle();
 }

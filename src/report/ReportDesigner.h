@@ -35,7 +35,12 @@ public:
     void refreshPreview();
     void insertField(const QString &name);
 
+    // Close, Escape and the window's close button all end here: edits not
+    // saved yet are saved, discarded or kept open, as the user answers.
+    void done(int result) override;
+
 private:
+    bool editsMayGo();
     void fillFieldList();
     void fieldActivated(QListWidgetItem *item);
     void saveClick();

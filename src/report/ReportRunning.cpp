@@ -63,50 +63,69 @@ private:
     QList<std::function<void()>> m_applied;
 };
 
-// The grid's cell answer reads the screen's grid, so it must not outlive the run.
-class GridHandOver
+// What a run hands the report (rows, the grid and its cell answer, the
+// document's name) is taken back when the run ends, however it ends: the
+// next template or the designer must not see this run's rows, nor rows of a
+// connection that may be gone, nor ask a grid that no longer exists.
+class HandOver
 {
 public:
-    GridHandOver(Report &report, const ReportRun &run);
-    GridHandOver(const GridHandOver &) = delete;
-    GridHandOver &operator=(const GridHandOver &) = delete;
-    ~GridHandOver()
-    {
-        if (m_active)
-            m_report.setValueRequest(nullptr);
-    }
+    HandOver(Report &report, const ReportRun &run);
+    HandOver(const HandOver &) = delete;
+    HandOver &operator=(const HandOver &) = delete;
+    ~HandOver();
 
 private:
+    void handOverGrid(const ReportRun &run);
+
     Report &m_report;
-    bool m_active = false;
+    QStringList m_datasets;
+    bool m_grid = false;
 };
 
-GridHandOver::GridHandOver(Report &report, const ReportRun &run)
+HandOver::HandOver(Report &report, const ReportRun &run)
     : m_report(report)
 {
-    if (run.gridColumns < 0 || !run.gridCell)
-        return;
-    m_active = true;
-    UserDataset &columns = report.userDataset(QStringLiteral("ColDataset"));
-    UserDataset &rows = report.userDataset(QStringLiteral("RowDataset"));
+    for (const auto &[name, source] : run.datasets) {
+        report.dataset(name).setSource(source);
+        m_datasets.append(name);
+    }
+    if (run.gridColumns >= 0 && run.gridCell)
+        handOverGrid(run);
+    report.setDocumentName(run.documentName);
+}
+
+HandOver::~HandOver()
+{
+    for (const QString &name : std::as_const(m_datasets))
+        m_report.dataset(name).setSource(nullptr);
+    if (m_grid) {
+        m_report.setValueRequest(nullptr);
+        m_report.userDataset(QStringLiteral("ColDataset")).setRecordCount(0);
+        m_report.userDataset(QStringLiteral("RowDataset")).setRecordCount(0);
+    }
+    m_report.setDocumentName(QString());
+}
+
+void HandOver::handOverGrid(const ReportRun &run)
+{
+    m_grid = true;
+    UserDataset &columns = m_report.userDataset(QStringLiteral("ColDataset"));
+    UserDataset &rows = m_report.userDataset(QStringLiteral("RowDataset"));
     columns.setRecordCount(run.gridColumns);
     rows.setRecordCount(run.gridRows);
     const auto cell = run.gridCell;
-    report.setValueRequest([&columns, &rows, cell](const QString &name) -> std::optional<QString> {
+    m_report.setValueRequest([&columns, &rows, cell](const QString &name) -> std::optional<QString> {
         if (name.compare(u"Cell", Qt::CaseInsensitive) != 0)
             return std::nullopt;
         return cell(columns.recordNumber(), rows.recordNumber());
     });
 }
-}
 
-namespace {
 void showOrPrint(Report &report, const ReportRun &run)
 {
+    const HandOver handOver(report, run);
     report.loadFromFile(run.templatePath);
-    for (const auto &[name, source] : run.datasets)
-        report.dataset(name).setSource(source);
-    GridHandOver grid(report, run);
     for (const auto &[name, text] : run.variables)
         ReportVariables::set(name, text);
     if (run.output == ReportOutput::Preview)

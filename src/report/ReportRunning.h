@@ -47,6 +47,9 @@ struct ReportRun {
     Report *report = nullptr;          // nullptr: the shared report object
     ReportOutput output = ReportOutput::Preview;
     bool checkPrinter = true;          // false when the caller has just checked
+    // Names the print job and the PDF file, as "Receipt 2403000001"; empty
+    // for the general name.
+    QString documentName;
     QList<DataSelection> selections;
     // Dataset adapters of the report and the rows each reads.
     QList<QPair<QString, std::shared_ptr<const RowSource>>> datasets;
@@ -63,8 +66,8 @@ struct ReportRun {
 };
 
 // Runs a report: printer check, data selection, template, datasets,
-// variables, prepare, preview or print, and the selections released whatever
-// happened. Returns false when there was no default printer (nothing else
+// variables, prepare, preview or print, and the selections, datasets, grid
+// and document name released whatever happened. Returns false when there was no default printer (nothing else
 // happened then). Errors of loading, preparing or printing travel on to the
 // caller after the release.
 bool RunReport(const ReportRun &run);

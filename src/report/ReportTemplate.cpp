@@ -1,6 +1,7 @@
 #include "report/ReportTemplate.h"
 
 #include "report/Expression.h"
+#include "report/ValueFormat.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -28,6 +29,9 @@ qreal PageSetup::contentWidthMm() const
 }
 
 namespace {
+// Deeper templates are refused rather than followed until the stack ends.
+constexpr int maxBlockDepth = 50;
+
 TemplateNode makeNode(TemplateNode::Kind kind, int line, const QString &text = {})
 {
     TemplateNode node;
@@ -37,8 +41,21 @@ TemplateNode makeNode(TemplateNode::Kind kind, int line, const QString &text = {
     return node;
 }
 
-const QStringList valueFormats{QStringLiteral("0.00"), QStringLiteral("0"), QStringLiteral("date"),
-                               QStringLiteral("time")};
+// A long tag is quoted by its beginning in a message.
+QString quoted(const QString &tag)
+{
+    constexpr qsizetype longest = 60;
+    return tag.size() <= longest ? tag : tag.left(longest - 3) + QStringLiteral("...");
+}
+
+// "expression:format" split at the last colon outside quotes.
+std::pair<QString, QString> expressionAndFormat(const QString &text)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon < 0 || text.mid(colon).contains(u'\''))
+        return {text.trimmed(), {}};
+    return {text.left(colon).trimmed(), text.mid(colon + 1).trimmed()};
+}
 
 // Reads the template's text into nodes, keeping track of the line numbers.
 class TemplateParser
@@ -54,8 +71,7 @@ public:
     {
         m_text = &text;
         m_at = 0;
-        std::vector<TemplateNode> nodes = parseUntil({});
-        return nodes;
+        return parseUntil({});
     }
 
 private:
@@ -69,13 +85,22 @@ private:
         try {
             return parseExpression(text);
         } catch (const ExpressionError &error) {
-            fail(line, QStringLiteral("[%1]: %2").arg(text, QString::fromUtf8(error.what())));
+            fail(line, QStringLiteral("[%1]: %2").arg(quoted(text), QString::fromUtf8(error.what())));
         }
     }
 
+    QString format(const QString &format, const QString &tag, int line) const
+    {
+        if (!format.isEmpty() && !isValueFormat(format))
+            fail(line, QStringLiteral("[%1]: unknown format \"%2\" (known: %3)")
+                           .arg(quoted(tag), format, knownValueFormats()));
+        return format;
+    }
+
     // Reads nodes until one of the closing tags is met (consumed; its name is
-    // left in m_closedBy); an empty list reads to the end of the text.
-    std::vector<TemplateNode> parseUntil(const QStringList &closers)
+    // left in m_closedBy); an empty list reads to the end of the text. Inside
+    // a band, its [header] and [footer] sections go to the band.
+    std::vector<TemplateNode> parseUntil(const QStringList &closers, TemplateNode *band = nullptr)
     {
         std::vector<TemplateNode> nodes;
         QString literal;
@@ -112,8 +137,11 @@ private:
                 return nodes;
             }
             if (word.startsWith(u'/') || word == u"else")
-                fail(tagLine, QStringLiteral("[%1] without its opening tag").arg(tag));
-            nodes.push_back(node(tag, word, tagLine));
+                fail(tagLine, QStringLiteral("[%1] without its opening tag").arg(quoted(tag)));
+            if (word == u"header" || word == u"footer")
+                section(band, word, tagLine);
+            else
+                nodes.push_back(node(tag, word, tagLine));
         }
         flush();
         if (!closers.isEmpty())
@@ -138,6 +166,8 @@ private:
     {
         if (word == u"band")
             return band(tag, line);
+        if (word == u"group")
+            return group(tag, line);
         if (word == u"cross")
             return cross(tag, line);
         if (word == u"if")
@@ -146,12 +176,26 @@ private:
     }
 
     // Reads the children up to the closing tag, which must come.
-    std::vector<TemplateNode> block(const QStringList &closers, const QString &opening, int line)
+    std::vector<TemplateNode> block(const QStringList &closers, const QString &opening, int line,
+                                    TemplateNode *band = nullptr)
     {
-        std::vector<TemplateNode> children = parseUntil(closers);
+        if (++m_depth > maxBlockDepth)
+            fail(line, QStringLiteral("blocks nested more than %1 deep").arg(maxBlockDepth));
+        std::vector<TemplateNode> children = parseUntil(closers, band);
         if (m_closedBy.isEmpty())
-            fail(line, QStringLiteral("[%1] without [%2]").arg(opening, closers.constLast()));
+            fail(line, QStringLiteral("[%1] without [%2]").arg(quoted(opening), closers.constLast()));
+        --m_depth;
         return children;
+    }
+
+    void section(TemplateNode *band, const QString &word, int line)
+    {
+        if (!band)
+            fail(line, QStringLiteral("[%1] belongs directly inside a [band]").arg(word));
+        std::vector<TemplateNode> &part = word == u"header" ? band->header : band->footer;
+        if (!part.empty())
+            fail(line, QStringLiteral("a band has one [%1]").arg(word));
+        part = block({u'/' + word}, word, line);
     }
 
     TemplateNode band(const QString &tag, int line)
@@ -161,14 +205,34 @@ private:
             QRegularExpression::CaseInsensitiveOption);
         const auto match = shape.match(tag);
         if (!match.hasMatch())
-            fail(line, QStringLiteral("[%1]: write [band Dataset] or [band Dataset where Field = Master.Field]").arg(tag));
+            fail(line, QStringLiteral("[%1]: write [band Dataset] or [band Dataset where Field = Master.Field]")
+                           .arg(quoted(tag)));
         TemplateNode band = makeNode(TemplateNode::Kind::Band, line);
         band.dataset = match.captured(1);
         band.linkField = match.captured(2);
         if (!band.linkField.isEmpty())
             band.expression = expression(match.captured(3), line);
-        band.children = block({QStringLiteral("/band")}, tag, line);
+        band.children = block({QStringLiteral("/band")}, tag, line, &band);
         return band;
+    }
+
+    TemplateNode group(const QString &tag, int line)
+    {
+        static const QRegularExpression shape(QStringLiteral(R"(^group\s+(\w+)\s+by\s+(.+)$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto match = shape.match(tag);
+        if (!match.hasMatch())
+            fail(line, QStringLiteral("[%1]: write [group Dataset by expression] or add a format, as in "
+                                      "[group Dataset by Dataset.DateTime:date]")
+                           .arg(quoted(tag)));
+        TemplateNode group = makeNode(TemplateNode::Kind::Group, line);
+        group.dataset = match.captured(1);
+        const auto [key, keyFormat] = expressionAndFormat(match.captured(2));
+        group.text = key;
+        group.format = format(keyFormat, tag, line);
+        group.expression = expression(key, line);
+        group.children = block({QStringLiteral("/group")}, tag, line);
+        return group;
     }
 
     TemplateNode cross(const QString &tag, int line)
@@ -177,7 +241,7 @@ private:
                                               QRegularExpression::CaseInsensitiveOption);
         const auto match = shape.match(tag);
         if (!match.hasMatch())
-            fail(line, QStringLiteral("[%1]: write [cross RowDataset ColDataset] or add \"headings\"").arg(tag));
+            fail(line, QStringLiteral("[%1]: write [cross RowDataset ColDataset] or add \"headings\"").arg(quoted(tag)));
         TemplateNode cross = makeNode(TemplateNode::Kind::Cross, line);
         cross.dataset = match.captured(1);
         cross.columns = match.captured(2);
@@ -200,13 +264,9 @@ private:
     TemplateNode value(const QString &tag, int line)
     {
         TemplateNode value = makeNode(TemplateNode::Kind::Value, line);
-        const qsizetype colon = tag.lastIndexOf(u':');
-        const bool quoted = colon >= 0 && tag.mid(colon).contains(u'\'');
-        value.text = colon >= 0 && !quoted ? tag.left(colon).trimmed() : tag;
-        value.format = colon >= 0 && !quoted ? tag.mid(colon + 1).trimmed() : QString();
-        if (!value.format.isEmpty() && !valueFormats.contains(value.format))
-            fail(line, QStringLiteral("[%1]: unknown format \"%2\" (known: %3)")
-                           .arg(tag, value.format, valueFormats.join(QStringLiteral(", "))));
+        const auto [text, valueFormat] = expressionAndFormat(tag);
+        value.text = text;
+        value.format = format(valueFormat, tag, line);
         value.expression = expression(value.text, line);
         return value;
     }
@@ -216,6 +276,7 @@ private:
     const QString *m_text = nullptr;
     qsizetype m_at = 0;
     QString m_closedBy;
+    int m_depth = 0;
 };
 
 bool readMargins(const QString &text, QMarginsF &margins)
@@ -259,6 +320,73 @@ bool readPaper(const QString &text, PageSetup &page)
     }
     return true;
 }
+
+// A header line is "@" followed by a letter; any other line, "@ 2.50 each"
+// too, begins the body.
+bool isDirective(const QString &line)
+{
+    return line.size() > 1 && line[0] == u'@' && line[1].isLetter();
+}
+
+struct Directive {
+    int line = 0;      // counted from 1
+    QString name;      // "@page", in lower case
+    QString argument;  // the rest, its continuation lines joined by "\n"
+};
+
+// Reads the directive starting at lines[index] and the lines that continue
+// it (each line but the last ending in "\"); leaves index on its last line.
+Directive readDirective(const QStringList &lines, int &index)
+{
+    Directive directive;
+    directive.line = index + 1;
+    QString text = lines[index].trimmed();
+    while (text.endsWith(u'\\')) {
+        text.chop(1);
+        if (index + 1 >= lines.size())
+            break;
+        text = text.trimmed() + u'\n' + lines[++index].trimmed();
+    }
+    const qsizetype blank = text.indexOf(QRegularExpression(QStringLiteral(R"(\s)")));
+    directive.name = text.left(blank).toLower();
+    directive.argument = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
+    return directive;
+}
+}
+
+std::optional<QString> ReportTemplate::variable(const QString &name) const
+{
+    for (auto it = m_dictionary.cbegin(); it != m_dictionary.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return std::nullopt;
+}
+
+void ReportTemplate::apply(const QString &directive, const QString &argument, int line)
+{
+    auto fail = [&](const QString &problem) { throw TemplateError(m_fileName, line, problem); };
+    if (directive == u"@page") {
+        if (!readPaper(argument, m_page))
+            fail(QStringLiteral("@page takes A4, Letter or Receipt80, then optionally portrait or landscape"));
+    } else if (directive == u"@margins") {
+        if (!readMargins(argument, m_page.marginsMm))
+            fail(QStringLiteral("@margins takes one or four millimetre values (left top right bottom)"));
+    } else if (directive == u"@var") {
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.left(equals).trimmed();
+        if (equals < 0 || name.isEmpty() || name.contains(QRegularExpression(QStringLiteral(R"(\s)"))))
+            fail(QStringLiteral("write @var NAME = text"));
+        // One variable per name, whatever its letter case: the last line wins.
+        m_dictionary.removeIf([&](const auto &entry) { return entry.key().compare(name, Qt::CaseInsensitive) == 0; });
+        m_dictionary.insert(name, argument.mid(equals + 1).trimmed());
+    } else if (directive == u"@header") {
+        m_header = TemplateParser(m_fileName, line).parse(argument);
+    } else if (directive == u"@footer") {
+        m_footer = TemplateParser(m_fileName, line).parse(argument);
+    } else {
+        fail(QStringLiteral("unknown directive %1").arg(directive));
+    }
 }
 
 ReportTemplate ReportTemplate::parse(const QString &source, const QString &fileName)
@@ -269,38 +397,15 @@ ReportTemplate ReportTemplate::parse(const QString &source, const QString &fileN
 
     const QStringList lines = source.split(u'\n');
     int line = 0;
-    QString footer;
-    int footerLine = 0;
     for (; line < lines.size(); ++line) {
         const QString text = lines[line].trimmed();
         if (text.isEmpty())
             continue;
-        if (!text.startsWith(u'@'))
+        if (!isDirective(text))
             break;
-        const QString directive = text.section(u' ', 0, 0).toLower();
-        const QString argument = text.section(u' ', 1).trimmed();
-        const int number = line + 1;
-        if (directive == u"@page") {
-            if (!readPaper(argument, result.m_page))
-                throw TemplateError(fileName, number, QStringLiteral("@page takes A4, Letter or Receipt80, then optionally portrait or landscape"));
-        } else if (directive == u"@margins") {
-            if (!readMargins(argument, result.m_page.marginsMm))
-                throw TemplateError(fileName, number, QStringLiteral("@margins takes one or four millimetre values (left top right bottom)"));
-        } else if (directive == u"@var") {
-            const qsizetype equals = argument.indexOf(u'=');
-            const QString name = argument.left(equals).trimmed();
-            if (equals < 0 || name.isEmpty() || name.contains(u' '))
-                throw TemplateError(fileName, number, QStringLiteral("write @var NAME = text"));
-            result.m_dictionary.insert(name, argument.mid(equals + 1).trimmed());
-        } else if (directive == u"@footer") {
-            footer = argument;
-            footerLine = number;
-        } else {
-            throw TemplateError(fileName, number, QStringLiteral("unknown directive %1").arg(directive));
-        }
+        const Directive directive = readDirective(lines, line);
+        result.apply(directive.name, directive.argument, directive.line);
     }
-    if (!footer.isEmpty())
-        result.m_footer = TemplateParser(fileName, footerLine).parse(footer);
     const QString body = lines.mid(line).join(u'\n');
     result.m_body = TemplateParser(fileName, line + 1).parse(body);
     return result;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Expression;
@@ -45,25 +46,29 @@ struct TemplateNode {
     enum class Kind {
         Text,      // HTML copied as it is
         Value,     // [expression] or [expression:format]
-        Band,      // [band Dataset] ... [/band], once per record
+        Band,      // [band Dataset] ... [/band], once per record, with its [header] and [footer]
+        Group,     // [group Dataset by key] ... [/group], once per run of records with one key
         Cross,     // [cross Rows Columns] cell [/cross], a table walked across and down
         Condition, // [if expression] ... [else] ... [/if]
     };
     Kind kind = Kind::Text;
     int line = 0;
     QString text;       // Text: the HTML; Value, Condition: the expression's source
-    std::shared_ptr<const Expression> expression; // Value, Condition; Band: the link value
-    QString format;     // Value: "0.00", "0", "date", "time"
-    QString dataset;    // Band: the dataset; Cross: the row dataset
+    // Value, Condition; Band: the link value; Group: the key
+    std::shared_ptr<const Expression> expression;
+    QString format;     // Value, Group: a format of Reports/README.md ("0.00", "date", ...)
+    QString dataset;    // Band, Group: the dataset; Cross: the row dataset
     QString columns;    // Cross: the column dataset
     bool headings = false; // Cross: row 0 and column 0 are headings
     QString linkField;  // Band: detail field that must equal ...
-    std::vector<TemplateNode> children;   // Band, Cross, Condition (then)
+    std::vector<TemplateNode> children;   // Band, Group, Cross, Condition (then)
     std::vector<TemplateNode> otherwise;  // Condition (else)
+    std::vector<TemplateNode> header;     // Band: printed once before its records
+    std::vector<TemplateNode> footer;     // Band: printed once after its records
 };
 
-// A parsed template file: its header (page, margins, footer, its own
-// variables) and its body. See Reports/README.md for the format.
+// A parsed template file: its directives (page, margins, page header and
+// footer, its own variables) and its body. See Reports/README.md for the format.
 class ReportTemplate
 {
 public:
@@ -74,16 +79,24 @@ public:
     QString fileName() const { return m_fileName; }
     QString source() const { return m_source; }
     const PageSetup &page() const { return m_page; }
-    // The page footer, itself template text ([Page] and [Pages] are known there).
-    const std::vector<TemplateNode> &footer() const { return m_footer; }
+    // The page header and footer, themselves template text ([Page] and
+    // [Pages] are known there).
+    const std::vector<TemplateNode> &pageHeader() const { return m_header; }
+    const std::vector<TemplateNode> &pageFooter() const { return m_footer; }
     const std::vector<TemplateNode> &body() const { return m_body; }
     // The template's own dictionary variables (@var NAME = text).
     const QMap<QString, QString> &dictionary() const { return m_dictionary; }
+    // One of them, its name matched without regard to letter case.
+    std::optional<QString> variable(const QString &name) const;
 
 private:
+    // One header line: "@page", its argument and its line number.
+    void apply(const QString &directive, const QString &argument, int line);
+
     QString m_fileName;
     QString m_source;
     PageSetup m_page;
+    std::vector<TemplateNode> m_header;
     std::vector<TemplateNode> m_footer;
     std::vector<TemplateNode> m_body;
     QMap<QString, QString> m_dictionary;

@@ -4,7 +4,6 @@
 #include "report/ReportTemplate.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -12,18 +11,18 @@
 // What a template's names are looked up in, in this order: datasets for
 // Dataset.Field, then the program-wide report variables, the template's
 // dictionary, the screen's value handler, and the values Date and Time.
+// Every name matches without regard to letter case.
 struct ExpansionSources {
     std::function<ReportDataset *(const QString &name)> dataset;
     std::function<std::optional<QString>(const QString &name)> dictionary;
     std::function<std::optional<QString>(const QString &name)> valueRequest;
+    // Told of a name that is no dataset, field, variable or value (it
+    // prints blank). A bare name tested by [if] is not reported: testing
+    // whether the screen handed a variable over is what [if StoreName] is for.
+    std::function<void(int line, const QString &name)> unknownName;
 };
 
-// Expands template nodes into HTML. In a page footer, [Page] and [Pages] are
-// kept for the page painter to fill.
+// Expands template nodes into HTML. In a page header or footer, [Page] and
+// [Pages] are kept for the page painter to fill.
 QString expandTemplate(const std::vector<TemplateNode> &nodes, const ExpansionSources &sources,
-                       bool footer = false);
-
-// A value as a template prints it with a format ("0.00", "0", "date",
-// "time" or none). Text prints as it is, whatever the format: only numbers
-// are formatted as numbers.
-QString formatValue(const QVariant &value, const QString &format);
+                       bool pageBand = false);

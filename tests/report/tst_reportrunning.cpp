@@ -106,6 +106,56 @@ private slots:
         QCOMPARE(shown.first().toPlainText(), QStringLiteral("Main St\n2403000001 65.24\n"));
     }
 
+    // The rows of one run must not reach the next template, the designer, or
+    // outlive the connection they come from.
+    void releasesTheDatasetsWithTheRun_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("after a run") << QStringLiteral("[band frDBDataSet3][frDBDataSet3.Invoice][/band]");
+        QTest::newRow("after a failed run") << QStringLiteral("[band frDBDataSet3]");
+    }
+
+    void releasesTheDatasetsWithTheRun()
+    {
+        QFETCH(QString, source);
+        TestEnvironment env;
+        const QString path = env.root() + QStringLiteral("r.frf");
+        writeFile(path, source);
+        Report report;
+        ReportRun run;
+        run.report = &report;
+        run.templatePath = path;
+        run.datasets = {{QStringLiteral("frDBDataSet3"),
+                         std::make_shared<ListRows>(QStringList{QStringLiteral("Invoice")},
+                                                    std::vector<QVariantList>{{QStringLiteral("2403000001")}})}};
+        run.setGrid(2, 3, [](int, int) { return QStringLiteral("x"); });
+        try {
+            RunReport(run);
+        } catch (const TemplateError &) {
+        }
+        QVERIFY(!report.dataset(QStringLiteral("frDBDataSet3")).source());
+        QCOMPARE(report.userDataset(QStringLiteral("RowDataset")).recordCount(), 0);
+        report.loadFromText(QStringLiteral("[count(frDBDataSet3)]|[frDBDataSet3.Invoice]"), QStringLiteral("next.frf"));
+        QCOMPARE(report.prepare().html(), QStringLiteral("0|"));
+    }
+
+    void namesThePrintJobAfterTheDocument()
+    {
+        TestEnvironment env;
+        const QString path = env.root() + QStringLiteral("r.frf");
+        writeFile(path, QStringLiteral("<p>receipt</p>"));
+        Report report;
+        ReportRun run;
+        run.report = &report;
+        run.templatePath = path;
+        run.output = ReportOutput::Print;
+        run.documentName = QStringLiteral("Receipt 2403000001");
+        QVERIFY(RunReport(run));
+        QCOMPARE(env.printing().printed.first().parts().title, QStringLiteral("Receipt 2403000001"));
+        // The name belongs to that document only.
+        QCOMPARE(report.prepare().parts().title, QString());
+    }
+
     void releasesSelectionsAfterAnError()
     {
         TestEnvironment env;

@@ -3,7 +3,6 @@
 #include "ReportFixture.h"
 #include "TestEnvironment.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -28,19 +27,6 @@ QString pdfText(const QString &path)
     process.waitForFinished(30000);
     // Ligatures (ff, fi) come back as single characters.
     return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-// With KVTL_REPORT_OUTPUT set, the rendered pages are kept there as PDF and
-// PNG for a person to look at.
-void keepForViewing(const PreparedReport &report, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("KVTL_REPORT_OUTPUT");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    report.exportTo(folder + u'/' + name + QStringLiteral(".pdf"));
-    for (int page = 0; page < report.pageCount(); ++page)
-        report.pageImage(page, 110).save(folder + QStringLiteral("/%1-%2.png").arg(name).arg(page + 1));
 }
 
 QList<QStringList> weekGrid()
@@ -194,7 +180,6 @@ private slots:
         const QString text = pdfText(pdf).simplified();
         for (const QString &part : expected)
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
-        keepForViewing(prepared, QFileInfo(name).baseName());
     }
 };
 

@@ -176,6 +176,72 @@ private slots:
         QVERIFY(QFile::exists(copy + QStringLiteral(".frf")));
         QCOMPARE(designer.fileName(), copy + QStringLiteral(".frf"));
     }
+
+    void designerAsksBeforeDiscardingEdits_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("saved");
+        const auto save = static_cast<int>(Dialogs::UnsavedChoice::Save);
+        const auto discard = static_cast<int>(Dialogs::UnsavedChoice::Discard);
+        const auto cancel = static_cast<int>(Dialogs::UnsavedChoice::Cancel);
+        QTest::newRow("Close, kept") << "actClose" << true << cancel << false << "<p>old</p>";
+        QTest::newRow("Escape, kept") << "Escape" << true << cancel << false << "<p>old</p>";
+        QTest::newRow("close button, kept") << "window" << true << cancel << false << "<p>old</p>";
+        QTest::newRow("Close, discarded") << "actClose" << true << discard << true << "<p>old</p>";
+        QTest::newRow("Escape, saved") << "Escape" << true << save << true << "[Date]<p>old</p>";
+        QTest::newRow("close button, saved") << "window" << true << save << true << "[Date]<p>old</p>";
+        QTest::newRow("nothing edited") << "Escape" << false << cancel << true << "<p>old</p>";
+    }
+
+    void designerAsksBeforeDiscardingEdits()
+    {
+        QFETCH(QString, closing);
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, saved);
+        TestEnvironment env;
+        const QString path = env.root() + QStringLiteral("daily.frf");
+        writeFile(path, QStringLiteral("<p>old</p>"));
+        Report report;
+        QVERIFY(report.loadFromFile(path));
+        ReportDesigner designer(report);
+        designer.show();
+        if (edited)
+            designer.insertField(QStringLiteral("Date"));
+        env.dialogs().unsavedAnswers.enqueue(static_cast<Dialogs::UnsavedChoice>(answer));
+        if (closing == u"actClose")
+            trigger(designer, closing);
+        else if (closing == u"Escape")
+            QTest::keyClick(&designer, Qt::Key_Escape);
+        else
+            designer.close();
+
+        QCOMPARE(!designer.isVisible(), closed);
+        QCOMPARE(env.dialogs().shownTexts(),
+                 edited ? QStringList{QStringLiteral("Save the changes to daily.frf before closing?")} : QStringList{});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), saved);
+    }
+
+    void designerStaysOpenWhenTheSaveFails()
+    {
+        TestEnvironment env;
+        Report report;
+        ReportDesigner designer(report);
+        designer.show();
+        designer.insertField(QStringLiteral("Date"));
+        env.dialogs().unsavedAnswers.enqueue(Dialogs::UnsavedChoice::Save);
+        env.dialogs().files.enqueue(std::nullopt);
+        designer.close();
+        QVERIFY(designer.isVisible());
+        QCOMPARE(env.dialogs().shownTexts().constFirst(),
+                 QStringLiteral("Save the changes to the new template before closing?"));
+    }
 };
 
 QTEST_MAIN(TestReportWindows)

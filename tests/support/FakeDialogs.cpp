@@ -48,6 +48,12 @@ std::optional<QString> FakeDialogs::folder(const QString &caption, const QString
     return take(files);
 }
 
+Dialogs::UnsavedChoice FakeDialogs::askUnsaved(const QString &text)
+{
+    shown.append({Shown::Type::Ask, applicationTitle(), text});
+    return unsavedAnswers.isEmpty() ? UnsavedChoice::Cancel : unsavedAnswers.dequeue();
+}
+
 QStringList FakeDialogs::shownTexts() const
 {
     QStringList result;

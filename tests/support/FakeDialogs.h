@@ -23,6 +23,8 @@ public:
     QQueue<Button> answers;
     QQueue<std::optional<QString>> texts;
     QQueue<std::optional<QString>> files;
+    // Answers to askUnsaved; Cancel, which loses nothing, when empty.
+    QQueue<UnsavedChoice> unsavedAnswers;
 
     void message(const QString &text) override;
     Button ask(const QString &text, Kind kind, Buttons buttons, Button defaultButton) override;
@@ -34,6 +36,7 @@ public:
     std::optional<QString> saveFile(const QString &caption, const QString &folder,
                                     const QString &filter) override;
     std::optional<QString> folder(const QString &caption, const QString &start) override;
+    UnsavedChoice askUnsaved(const QString &text) override;
 
     // The texts of everything shown, in order.
     QStringList shownTexts() const;
