@@ -29,6 +29,8 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     , m_fileName(report.fileName())
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // Escape closes like Close does, and unsaved edits are asked about first.
+    setEscapeKey(EscapeKey::Cancels);
     resize(1300, 850);
 
     auto *layout = new QVBoxLayout(this);

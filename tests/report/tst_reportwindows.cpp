@@ -214,7 +214,7 @@ private slots:
             designer.insertField(QStringLiteral("Date"));
         env.dialogs().unsavedAnswers.enqueue(static_cast<Dialogs::UnsavedChoice>(answer));
         if (closing == u"actClose")
-            trigger(designer, closing);
+            ScreenDriver(designer).trigger(closing);
         else if (closing == u"Escape")
             QTest::keyClick(&designer, Qt::Key_Escape);
         else
