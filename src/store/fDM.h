@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/DataFiles.h"
+#include "platform/ProgramWide.h"
 #include "store/Query.h"
 #include "store/Table.h"
 #include "store/Transaction.h"
@@ -10,15 +11,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TConfig;
 
 // The program's database module: the connection to the store database
 // "kvtl" in the data folder, one table object per table, the general query
 // qry1 and the receipt queries. One program-wide instance lives from
-// start-up to shutdown (TDM::instance()); tests make their own on a
-// temporary data folder.
-class TDM
+// start-up to shutdown (TDM::instance(), the newest one alive); tests make
+// their own on a temporary data folder.
+class TDM : public ProgramWide<TDM>
 {
 public:
     static constexpr int DefaultBusyTimeoutMs = 15000;
@@ -31,10 +33,6 @@ public:
     ~TDM();
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
-
-    // The program-wide instance: the most recently created one still alive.
-    static TDM &instance();
-    static bool exists();
 
     QSqlDatabase DB() const;
     // For table objects and queries of tables the module has no component for (PaidOuts).
@@ -72,7 +70,7 @@ private:
     QString m_file;
     bool m_connected = false;
     QSet<QString> m_passwords;
-    TDM *m_previous = nullptr;
+    std::optional<Scope> m_published;
 
 public:
     TTable tblCustomers;
