@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/fAbout.h"
 
+#include "LocaleScope.h"
 #include "TestEnvironment.h"
 
 #include <QLabel>
@@ -25,8 +26,6 @@ class TestAboutBox : public QObject
     }
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void itShowsTheProgramVersionAndBuild_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -40,7 +39,7 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(QString, version);
         TestEnvironment env;
-        QLocale::setDefault(locale);
+        const LocaleScope localeScope(locale);
         const TAboutBox box;
         QCOMPARE(box.windowTitle(), u"About Kestrelvane Point Of Sale"_s);
         QCOMPARE(labelText(box, u"Version"_s), version);
