@@ -28,19 +28,21 @@ DataSelection filterRows(const std::shared_ptr<QueryRows> &rows, RecordFilter fi
 
 enum class ReportOutput { Preview, Print };
 
-// One run of a template, as every printing screen does it. The receipt:
+// One run of a template, as every printing screen does it. The sale receipt
+// (RunSaleReceipt in selling/SaleStore.cpp), whose queries already hold the
+// one invoice's rows:
 //
-//   auto invoice = std::make_shared<QueryRows>(db, invoiceSql);
-//   auto items = std::make_shared<QueryRows>(db, itemsSql);
 //   ReportRun run;
-//   run.templatePath = ReportTemplatePath(QStringLiteral("rSale.frf"));
+//   run.templatePath = ReportTemplatePath(u"rSale.frf"_s);
 //   run.output = config.PrintPreview ? ReportOutput::Preview : ReportOutput::Print;
-//   run.datasets = {{QStringLiteral("frDBDataSet1"), invoice}, {QStringLiteral("frDBDataSet2"), items}};
-//   run.selections = {filterRows(invoice, fieldEquals(QStringLiteral("Invoice"), number)),
-//                     filterRows(items, fieldEquals(QStringLiteral("Invoice"), number))};
-//   run.variables = {{QStringLiteral("StoreName"), config.StoreName},
-//                    {QStringLiteral("StoreLocation"), config.StoreLocation}};
+//   run.checkPrinter = false;  // the screen checked before storing the sale
+//   run.datasets = {{u"frDBDataSet1"_s, ReportRows(dm.qryInvoice)},
+//                   {u"frDBDataSet2"_s, ReportRows(dm.qryInvoiceItems)}};
+//   run.variables = {{u"StoreName"_s, config.StoreName}, {u"StoreLocation"_s, config.StoreLocation}};
 //   RunReport(run);
+//
+// Rows shared with other runs are narrowed to the document with selections
+// instead: run.selections = {filterRows(rows, fieldEquals(u"Invoice"_s, number))}.
 struct ReportRun {
     QString templatePath;              // usually ReportTemplatePath("rSale.frf")
     Report *report = nullptr;          // nullptr: the shared report object
