@@ -11,6 +11,17 @@ target_compile_definitions(kvtl_settings INTERFACE
     QT_NO_URL_CAST_FROM_STRING
     QT_NO_FOREACH)
 
+# A faster linker than the default one when it is installed: the tests are
+# many executables linking the same static libraries.
+include(CheckLinkerFlag)
+foreach(linker lld gold)
+    check_linker_flag(CXX "-fuse-ld=${linker}" KVTL_HAS_LINKER_${linker})
+    if(KVTL_HAS_LINKER_${linker})
+        target_link_options(kvtl_settings INTERFACE "-fuse-ld=${linker}")
+        break()
+    endif()
+endforeach()
+
 # The program and the folders it reads beside itself (Reports/, help/) live here.
 set(KVTL_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin")
 

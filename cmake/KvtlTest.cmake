@@ -1,3 +1,18 @@
+# kvtl_test_code(<target> CORE|UI)
+# Compile settings of test code (the test executables and their fixtures):
+# the precompiled headers of kvtl_core or, for tests of screens, of kvtl_ui.
+# In the optimised builds test code is compiled for compile time (-Og, line
+# tables only); the code under test keeps the build's own settings.
+function(kvtl_test_code target kind)
+    kvtl_reuse_pch(${target} ${kind})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og -g1>)
+    # A test's own moc code is in its .cpp file, which leaves the generated
+    # collection file empty: not worth loading the precompiled headers for.
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # kvtl_add_test(<name> SOURCES <files...> [LIBS <targets...>])
 # One Qt Test executable, registered with CTest, headless, each run in a
 # fresh temporary data folder (the fixture in tests/support makes it).
@@ -5,6 +20,11 @@ function(kvtl_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE kvtl_test_support ${ARG_LIBS})
+    if(kvtl_ui IN_LIST ARG_LIBS)
+        kvtl_test_code(${name} UI)
+    else()
+        kvtl_test_code(${name} CORE)
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KVTL_PROGRAM_DIR}")
     add_dependencies(${name} kvtl_program_files)
     add_test(NAME ${name} COMMAND ${name})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -28,6 +30,10 @@ enum class Command {
 // example, make the same sale screen in its two modes).
 using ScreenFactory = std::function<std::unique_ptr<QDialog>(QWidget *parent)>;
 
+// The screen the control panel shows at the moment, published for the time
+// of its showing.
+using ShownScreen = ProgramWide<QDialog>;
+
 // Which screen each command opens. A command without a factory has no
 // screen yet, and the control panel disables it.
 class ScreenTable
@@ -42,8 +48,8 @@ public:
     // screen's result (QDialog::Accepted is OK).
     int open(Command command, QWidget *parent) const;
 
-    // The screen the control panel shows at the moment, or nullptr; screens
-    // that need to reach themselves from elsewhere find themselves here.
+    // The shown screen, or nullptr; screens that need to reach themselves
+    // from elsewhere find themselves here.
     static QDialog *shownScreen();
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QChar>
 
 #include <array>
@@ -12,23 +14,23 @@ using FlagRecord = std::array<char, 6>;
 constexpr FlagRecord DefaultFlagRecord{4, '1', '.', '0', '0', 0};
 
 // The security switch. While it is off everybody may open every screen;
-// while it is on the manager screens need an administrator login.
-class TSecure
+// while it is on the manager screens need an administrator login. The
+// program-wide instance (TSecure::instance()) is the newest one alive.
+class TSecure : public ProgramWide<TSecure>
 {
 public:
     // Starts with Enabled false and becomes the program-wide instance.
-    TSecure();
-    ~TSecure();
+    TSecure() = default;
     TSecure(const TSecure &) = delete;
     TSecure &operator=(const TSecure &) = delete;
-
-    // The program-wide instance; throws std::logic_error when there is none.
-    static TSecure &instance();
 
     bool Enabled = false;
     // The flag file's record as last read. It outlives the file, so that a
     // flag file deleted while the program runs is written back whole.
     FlagRecord Record = DefaultFlagRecord;
+
+private:
+    Scope m_published{*this};
 };
 
 // The administrator's level letter, the only one that grants rights.

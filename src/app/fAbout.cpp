@@ -3,7 +3,7 @@
 #include "app/Icons.h"
 #include "app/Version.h"
 #include "app/WebAddresses.h"
-#include "config/SystemHelpers.h"
+#include "config/Launchers.h"
 #include "platform/Guarded.h"
 
 #include <QGridLayout>

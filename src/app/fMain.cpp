@@ -7,7 +7,7 @@
 #include "app/Secure.h"
 #include "app/WebAddresses.h"
 #include "config/Config.h"
-#include "config/SystemHelpers.h"
+#include "config/Launchers.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"

@@ -1,12 +1,12 @@
 #include "app/Application.h"
+#include "app/DesktopShell.h"
 #include "app/StartUp.h"
 
 #include "platform/Clock.h"
-#include "platform/DesktopShell.h"
 #include "platform/Guarded.h"
 #include "platform/QtDialogs.h"
-#include "platform/QtPrinting.h"
 #include "platform/System.h"
+#include "report/QtPrinting.h"
 
 int main(int argc, char **argv)
 {

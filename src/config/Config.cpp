@@ -1,27 +1,17 @@
 #include "config/Config.h"
 
 #include "config/IniFile.h"
+#include "config/Settings.h"
 #include "config/SystemHelpers.h"
 #include "platform/System.h"
 
 #include <QDir>
 
-#include <stdexcept>
-#include <vector>
+#include <variant>
 
 namespace {
 
-// Every live instance, oldest first; a test may make one while another lives.
-std::vector<TConfig *> &liveInstances()
-{
-    static std::vector<TConfig *> instances;
-    return instances;
-}
-
 const QString iniFileName = QStringLiteral("KVTL.ini");
-const QString optionsSection = QStringLiteral("Options");
-const QString defaultsSection = QStringLiteral("Defaults");
-const QString defaultIPAddr = QStringLiteral("127.0.0.1");
 
 // A missing folder that cannot be made is passed over: the first write into it reports the failure.
 void makeFolder(const QString &folder)
@@ -49,7 +39,83 @@ QString defaultDataPath()
     return settingsBase() + QStringLiteral("Kestrelvane/KVTL/");
 }
 
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+QString readDataPath(const IniFile &ini, const Setting &setting, const QString &programPath)
+{
+    const QString besideProgram = programPath + QStringLiteral("Data/");
+    if (QDir(besideProgram).exists())
+        return besideProgram;
+    const QString folder = NormalizeFolder(ini.readString(setting.section, setting.key, defaultDataPath()));
+    makeFolder(folder);
+    return folder;
+}
+
+QString readText(const IniFile &ini, const Setting &setting, const QString &programPath)
+{
+    if (setting.rule == SettingRule::DataFolder)
+        return readDataPath(ini, setting, programPath);
+    const QString defaultText = std::get<QString>(setting.defaultValue);
+    const QString text = ini.readString(setting.section, setting.key, defaultText);
+    return text.isEmpty() && setting.rule == SettingRule::EmptyIsDefault ? defaultText : text;
+}
+
+void readSetting(TConfig &config, const IniFile &ini, const Setting &setting)
+{
+    const QString &section = setting.section;
+    const QString &key = setting.key;
+    std::visit(Overloaded{
+                   [&](QString TConfig::*field) { config.*field = readText(ini, setting, config.ProgramPath); },
+                   [&](bool TConfig::*field) {
+                       config.*field = ini.readBool(section, key, std::get<bool>(setting.defaultValue));
+                   },
+                   [&](quint16 TConfig::*field) {
+                       config.*field = static_cast<quint16>(
+                           ini.readInteger(section, key, std::get<int>(setting.defaultValue)));
+                   },
+                   [&](double TConfig::*field) {
+                       config.*field = ini.readFloat(section, key, std::get<double>(setting.defaultValue));
+                   },
+               },
+               setting.field);
+}
+
+void writeSetting(const TConfig &config, IniFile &ini, const Setting &setting)
+{
+    const QString &section = setting.section;
+    const QString &key = setting.key;
+    std::visit(Overloaded{
+                   [&](QString TConfig::*field) { ini.writeString(section, key, config.*field); },
+                   [&](bool TConfig::*field) { ini.writeBool(section, key, config.*field); },
+                   [&](quint16 TConfig::*field) { ini.writeInteger(section, key, config.*field); },
+                   [&](double TConfig::*field) { ini.writeFloat(section, key, config.*field); },
+               },
+               setting.writtenField());
+}
+
 } // namespace
+
+void TConfig::loadSettings(SettingsFile file, const QString &fileName)
+{
+    const IniFile ini(fileName);
+    for (const Setting &setting : Settings()) {
+        if (setting.file == file)
+            readSetting(*this, ini, setting);
+    }
+}
+
+void TConfig::saveSettings(SettingsFile file, const QString &fileName) const
+{
+    IniFile ini(fileName);
+    for (const Setting &setting : Settings()) {
+        if (setting.file == file)
+            writeSetting(*this, ini, setting);
+    }
+    ini.save();
+}
 
 TConfig::TConfig()
 {
@@ -59,20 +125,10 @@ TConfig::TConfig()
     UserIniFile = UserPath + iniFileName;
     LoadUserSettings();
     LoadStoreOptions();
-    liveInstances().push_back(this);
+    m_published.emplace(*this);
 }
 
-TConfig::~TConfig()
-{
-    std::erase(liveInstances(), this);
-}
-
-TConfig &TConfig::instance()
-{
-    if (liveInstances().empty())
-        throw std::logic_error("the configuration is used before it was made");
-    return *liveInstances().back();
-}
+TConfig::~TConfig() = default;
 
 QString TConfig::GetUserPath() const
 {
@@ -86,60 +142,22 @@ QString TConfig::GetUserPath() const
 
 void TConfig::LoadUserSettings()
 {
-    const IniFile ini(UserIniFile);
-    const QString besideProgram = ProgramPath + QStringLiteral("Data/");
-    if (QDir(besideProgram).exists()) {
-        DataPath = besideProgram;
-    } else {
-        DataPath = NormalizeFolder(ini.readString(optionsSection, QStringLiteral("DataPath"), defaultDataPath()));
-        makeFolder(DataPath);
-    }
-    IPAddr = ini.readString(optionsSection, QStringLiteral("IPAddr"), defaultIPAddr);
-    if (IPAddr.isEmpty())
-        IPAddr = defaultIPAddr;
-    ShowTips = ini.readBool(defaultsSection, QStringLiteral("ShowTips"), true);
-    // Only the low 16 bits are kept, as the field holds no more.
-    StartingTip = static_cast<quint16>(ini.readInteger(defaultsSection, QStringLiteral("StartingTip"), 1));
-    LastLoginID = ini.readString(defaultsSection, QStringLiteral("LastLoginID"), QStringLiteral("Administrator"));
+    loadSettings(SettingsFile::User, UserIniFile);
 }
 
 void TConfig::SaveUserSettings()
 {
-    IniFile ini(UserIniFile);
-    ini.writeString(optionsSection, QStringLiteral("DataPath"), DataPath);
-    ini.writeString(optionsSection, QStringLiteral("IPAddr"), IPAddr);
-    ini.writeBool(defaultsSection, QStringLiteral("ShowTips"), ShowTips);
-    ini.writeInteger(defaultsSection, QStringLiteral("StartingTip"), StartingTip);
-    // The login of this run is what the next run offers first.
-    ini.writeString(defaultsSection, QStringLiteral("LastLoginID"), CurrentLoginID);
-    ini.save();
+    saveSettings(SettingsFile::User, UserIniFile);
 }
 
 void TConfig::LoadStoreOptions()
 {
-    const IniFile ini(DataPath + iniFileName);
-    TaxRate = ini.readFloat(optionsSection, QStringLiteral("TaxRate"), 0);
-    Float = ini.readFloat(optionsSection, QStringLiteral("Float"), 0);
-    PrintPreview = ini.readBool(optionsSection, QStringLiteral("PrintPreview"), true);
-    PromptEmployeeOnNewWO = ini.readBool(optionsSection, QStringLiteral("PromptEmployeeOnNewWO"), false);
-    UseInventoryTracking = ini.readBool(optionsSection, QStringLiteral("UseInventoryTracking"), false);
-    StoreID = ini.readString(optionsSection, QStringLiteral("StoreID"), QString());
-    StoreName = ini.readString(optionsSection, QStringLiteral("StoreName"), QString());
-    StoreLocation = ini.readString(optionsSection, QStringLiteral("StoreLocation"), QString());
+    loadSettings(SettingsFile::Store, DataPath + iniFileName);
 }
 
 void TConfig::SaveStoreOptions()
 {
-    IniFile ini(DataPath + iniFileName);
-    ini.writeFloat(optionsSection, QStringLiteral("TaxRate"), TaxRate);
-    ini.writeFloat(optionsSection, QStringLiteral("Float"), Float);
-    ini.writeBool(optionsSection, QStringLiteral("PrintPreview"), PrintPreview);
-    ini.writeBool(optionsSection, QStringLiteral("PromptEmployeeOnNewWO"), PromptEmployeeOnNewWO);
-    ini.writeBool(optionsSection, QStringLiteral("UseInventoryTracking"), UseInventoryTracking);
-    ini.writeString(optionsSection, QStringLiteral("StoreID"), StoreID);
-    ini.writeString(optionsSection, QStringLiteral("StoreName"), StoreName);
-    ini.writeString(optionsSection, QStringLiteral("StoreLocation"), StoreLocation);
-    ini.save();
+    saveSettings(SettingsFile::Store, DataPath + iniFileName);
 }
 
 void TConfig::Save()

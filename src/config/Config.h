@@ -1,12 +1,22 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
+enum class SettingsFile;
+
 // The program's one configuration object: its three folders, the store's
 // options (data-folder KVTL.ini), the per-user settings (per-user KVTL.ini)
-// and who is logged in. Fields carry their INI key names.
-class TConfig
+// and who is logged in. Fields carry their INI key names; the keys, their
+// files and defaults are the table in config/Settings.h.
+//
+// The program-wide instance, TConfig::instance(), is the newest one alive: a
+// test makes its own on its temporary folders.
+class TConfig : public ProgramWide<TConfig>
 {
 public:
     // Settles the folders and reads both INI files; becomes the program-wide instance.
@@ -15,9 +25,6 @@ public:
     ~TConfig();
     TConfig(const TConfig &) = delete;
     TConfig &operator=(const TConfig &) = delete;
-
-    // The program-wide instance (the newest one alive); throws std::logic_error when there is none.
-    static TConfig &instance();
 
     QString GetUserPath() const;
     void LoadUserSettings();
@@ -47,4 +54,10 @@ public:
     bool PrintPreview = true;
     bool PromptEmployeeOnNewWO = false;
     bool UseInventoryTracking = false;
+
+private:
+    void loadSettings(SettingsFile file, const QString &fileName);
+    void saveSettings(SettingsFile file, const QString &fileName) const;
+
+    std::optional<Scope> m_published;
 };

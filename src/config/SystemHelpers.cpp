@@ -1,13 +1,11 @@
 #include "config/SystemHelpers.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/Notices.h"
 #include "platform/System.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryFile>
 
 namespace {
@@ -18,18 +16,6 @@ constexpr qsizetype longestUserName = 29;
 QString withTrailingSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-void showLaunchError(const QString &text)
-{
-    Dialogs::instance().error(QStringLiteral("Launch Error"), text);
-}
-
-bool launchedOrReported(bool launched, const QString &path)
-{
-    if (!launched)
-        showLaunchError(QStringLiteral("Could not launch ") + path);
-    return launched;
 }
 
 bool appendBytes(const QString &fileName, const QByteArray &bytes)
@@ -57,7 +43,7 @@ bool AppendLine(const QString &fileName, const QString &line)
 {
     if (appendBytes(fileName, (line + QStringLiteral("\r\n")).toUtf8()))
         return true;
-    Dialogs::instance().error(QStringLiteral("Access Error"), QStringLiteral("Could not access ") + fileName);
+    postNotice({QStringLiteral("Access Error"), QStringLiteral("Could not access ") + fileName});
     return false;
 }
 
@@ -122,27 +108,4 @@ QString FileTitle(const QString &path)
 QString NormalizeFolder(const QString &text)
 {
     return withTrailingSlash(text.trimmed());
-}
-
-bool OpenInBrowser(const QString &address, bool ask)
-{
-    if (ask
-        && Dialogs::instance().ask(QStringLiteral("Connect to the Internet now?"), Dialogs::Kind::Question,
-                                   Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::Yes)
-            != Dialogs::Yes)
-        return false;
-    if (Shell::instance().openUrl(address))
-        return true;
-    showLaunchError(QStringLiteral("Could not start your Internet browser"));
-    return false;
-}
-
-bool LaunchFile(const QString &path)
-{
-    return launchedOrReported(Shell::instance().openFile(path), path);
-}
-
-bool LaunchFileWithParams(const QString &path, const QString &parameters)
-{
-    return launchedOrReported(Shell::instance().runProgram(path, QProcess::splitCommand(parameters)), path);
 }

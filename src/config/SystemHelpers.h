@@ -2,11 +2,13 @@
 
 #include <QString>
 
-// The system services of the helpers: user name, folders, files and launching.
-// They go through the System and Shell seams, report their own failures in
-// message boxes and never raise.
+// The system services of the helpers: user name, folders and files (the
+// launchers, which ask and report in message boxes, are config/Launchers.h).
+// They go through the System seam and never raise.
 
 QString WindowsUserName();
+// A line that cannot be written posts the notice "Could not access <file>"
+// titled "Access Error"; the caller goes on.
 bool AppendLine(const QString &fileName, const QString &line);
 
 enum class FolderKind { ApplicationData };
@@ -17,7 +19,3 @@ QString TempFileName(int number);
 QString ListFileNames(const QString &folder, const QString &mask);
 QString FileTitle(const QString &path);
 QString NormalizeFolder(const QString &text);
-
-bool OpenInBrowser(const QString &address, bool ask);
-bool LaunchFile(const QString &path);
-bool LaunchFileWithParams(const QString &path, const QString &parameters);

@@ -1,37 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <stdexcept>
-#include <utility>
+#include "platform/ProgramWide.h"
 
-// A program-wide seam: one installed implementation that code reaches through
-// Interface::instance(). The program installs the real one in main(); tests
-// install a double and get the previous one back to restore it.
+// A platform seam: an interface over the operating system or the desktop,
+// reached as Interface::instance(). The program installs the real
+// implementation in main(); tests install a double and put the previous one
+// back when they end.
 template <typename Interface>
-class Seam
+class Seam : public ProgramWide<Interface>
 {
 public:
     virtual ~Seam() = default;
-
-    static Interface &instance()
-    {
-        if (!slot())
-            throw std::logic_error("platform seam used before an implementation was installed");
-        return *slot();
-    }
-
-    static std::unique_ptr<Interface> install(std::unique_ptr<Interface> implementation)
-    {
-        std::swap(slot(), implementation);
-        return implementation;
-    }
-
-    static bool installed() { return slot() != nullptr; }
-
-private:
-    static std::unique_ptr<Interface> &slot()
-    {
-        static std::unique_ptr<Interface> current;
-        return current;
-    }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Printing.h"
+#include "platform/ProgramWide.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,31 +16,27 @@ Report::Report() = default;
 Report::~Report() = default;
 
 namespace {
-std::unique_ptr<Report> &sharedSlot()
-{
-    static std::unique_ptr<Report> report;
-    return report;
-}
+using SharedReport = ProgramWide<Report>;
 
 // The shared report holds laid-out documents and database rows; they go with
 // the application object, not after it at program exit.
 void releaseSharedReport()
 {
-    sharedSlot().reset();
+    SharedReport::install(nullptr);
 }
 }
 
 Report &Report::shared()
 {
-    auto &report = sharedSlot();
-    if (!report) {
-        report = std::make_unique<Report>();
+    if (!SharedReport::exists()) {
+        auto report = std::make_unique<Report>();
         for (const char *name : {"frDBDataSet1", "frDBDataSet2", "frDBDataSet3"})
             report->dataset(QString::fromLatin1(name));
+        SharedReport::install(std::move(report));
         if (QCoreApplication::instance())
             qAddPostRoutine(releaseSharedReport);
     }
-    return *report;
+    return SharedReport::instance();
 }
 
 bool Report::loadFromFile(const QString &path)

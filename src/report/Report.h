@@ -36,7 +36,9 @@ public:
     Report &operator=(const Report &) = delete;
 
     // The database module's shared report object (frReport1), carrying the
-    // datasets frDBDataSet1, frDBDataSet2 and frDBDataSet3.
+    // datasets frDBDataSet1, frDBDataSet2 and frDBDataSet3; made on first
+    // use. It is the ProgramWide<Report>: a test puts its own in place with
+    // a ProgramWide<Report>::Scope.
     static Report &shared();
 
     // Loads a template file. A missing file raises nothing, returns false and

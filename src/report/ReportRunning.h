@@ -41,6 +41,7 @@ enum class ReportOutput { Preview, Print };
 //   run.output = config.PrintPreview ? ReportOutput::Preview : ReportOutput::Print;
 //   run.datasets = {{u"frDBDataSet1"_s, ReportRows(qryInvoice)}, {u"frDBDataSet2"_s, ReportRows(qryInvoiceItems)}};
 //   run.variables = {{u"StoreName"_s, config.StoreName}, {u"StoreLocation"_s, config.StoreLocation}};
+//   run.documentName = u"Receipt "_s + number;
 //   RunReport(run);
 struct ReportRun {
     QString templatePath;              // usually ReportTemplatePath("rSale.frf")

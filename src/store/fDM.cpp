@@ -12,17 +12,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 
-#include <stdexcept>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TDM *&current()
-{
-    static TDM *instance = nullptr;
-    return instance;
-}
 
 // The connection is named after the database; a second module alive at the
 // same time (a second till in a test) gets a name of its own.
@@ -61,8 +53,7 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, TellUserFn tellUser, in
     , tblUsers(m_connectionName, u"Users"_s)
 {
     CheckDataFiles(m_config, askDataFolder, m_tellUser, busyTimeoutMs);
-    m_previous = current();
-    current() = this;
+    m_published.emplace(*this);
     Maintenance::setTemporaryFolder(System::instance().temporaryFolder());
     connectDatabase(m_config.DataPath, busyTimeoutMs);
     if (m_connected) {
@@ -76,7 +67,7 @@ TDM::~TDM()
 {
     if (m_connected)
         tellingErrors([this] { RecordUserOut(*this); });
-    current() = m_previous;
+    m_published.reset();
     {
         QSqlDatabase db = DB();
         db.close();
@@ -84,18 +75,6 @@ TDM::~TDM()
     QSqlDatabase::removeDatabase(m_connectionName);
     // The temporary folder may go before the process does (a test's folder).
     Maintenance::setTemporaryFolder({});
-}
-
-TDM &TDM::instance()
-{
-    if (!current())
-        throw std::logic_error("the database module is used before it was created");
-    return *current();
-}
-
-bool TDM::exists()
-{
-    return current() != nullptr;
 }
 
 void TDM::tellUser(const QString &text) const

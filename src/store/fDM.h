@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
 #include "store/DataFiles.h"
 #include "store/Table.h"
 #include "store/Transaction.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TConfig;
 
@@ -17,7 +19,7 @@ class TConfig;
 // (TQuery, Query.h) are made per use on DB(). One program-wide instance
 // lives from start-up to shutdown (TDM::instance()); tests make their own
 // on a temporary data folder.
-class TDM
+class TDM : public ProgramWide<TDM>
 {
 public:
     static constexpr int DefaultBusyTimeoutMs = ::DefaultBusyTimeoutMs;
@@ -32,10 +34,6 @@ public:
     ~TDM();
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
-
-    // The program-wide instance: the most recently created one still alive.
-    static TDM &instance();
-    static bool exists();
 
     QSqlDatabase DB() const;
     // For table objects and queries of tables the module has no component for (PaidOuts).
@@ -77,7 +75,7 @@ private:
     QString m_file;
     bool m_connected = false;
     QSet<QString> m_passwords;
-    TDM *m_previous = nullptr;
+    std::optional<Scope> m_published;
 
 public:
     TTable tblCustomers;

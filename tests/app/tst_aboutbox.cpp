@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/fAbout.h"
 
+#include "LocaleScope.h"
 #include "ScreenDriver.h"
 #include "TestEnvironment.h"
 
@@ -20,8 +21,6 @@ class TestAboutBox : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void itShowsTheProgramVersionAndBuild_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -35,7 +34,7 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(QString, version);
         TestEnvironment env;
-        QLocale::setDefault(locale);
+        const LocaleScope localeScope(locale);
         TAboutBox box;
         const ScreenDriver screen(box);
         QCOMPARE(box.windowTitle(), u"About Kestrelvane Point Of Sale"_s);

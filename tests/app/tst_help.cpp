@@ -1,8 +1,8 @@
 #include "app/Application.h"
+#include "app/DesktopShell.h"
 #include "app/Help.h"
 #include "app/HelpIndex.h"
 #include "app/HelpWindow.h"
-#include "platform/DesktopShell.h"
 
 #include "TestEnvironment.h"
 

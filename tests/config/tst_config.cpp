@@ -1,7 +1,9 @@
 #include "config/Config.h"
 #include "config/IniFile.h"
+#include "config/Settings.h"
 #include "platform/AppError.h"
 
+#include "LocaleScope.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -9,8 +11,10 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QTest>
+#include <QVariant>
 
 #include <memory>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -37,19 +41,44 @@ QString storeIni(const TestEnvironment &env)
 {
     return env.dataFolder() + u"KVTL.ini"_s;
 }
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+// Gives a setting's field a value unlike its default; returns it as text.
+QString setOtherThanDefault(TConfig &config, const Setting &setting)
+{
+    return std::visit(Overloaded{
+                          [&](QString TConfig::*field) { return config.*field = setting.key + u" value"_s; },
+                          [&](bool TConfig::*field) {
+                              config.*field = !std::get<bool>(setting.defaultValue);
+                              return QVariant(config.*field).toString();
+                          },
+                          [&](quint16 TConfig::*field) {
+                              config.*field = 4242;
+                              return QString::number(config.*field);
+                          },
+                          [&](double TConfig::*field) {
+                              config.*field = 12.25;
+                              return QString::number(config.*field);
+                          },
+                      },
+                      setting.writtenField());
+}
+
+QString fieldText(const TConfig &config, const SettingField &field)
+{
+    return std::visit([&](auto member) { return QVariant(config.*member).toString(); }, field);
+}
 }
 
 class TestConfig : public QObject
 {
     Q_OBJECT
 
-private:
-    QLocale m_startLocale;
-
 private slots:
-    void initTestCase() { m_startLocale = QLocale(); }
-    void cleanup() { QLocale::setDefault(m_startLocale); }
-
     void firstRunUsesTheDefaults()
     {
         TestEnvironment env;
@@ -215,7 +244,7 @@ private slots:
     void rateWrittenWithACommaReadsAsZeroUnderAPoint()
     {
         TestEnvironment env;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        LocaleScope localeScope(QLocale(QLocale::German, QLocale::Germany));
         {
             TConfig config;
             config.TaxRate = 0.07;
@@ -223,7 +252,7 @@ private slots:
         }
         QVERIFY(contents(storeIni(env)).contains("TaxRate=0,07\n"));
         QCOMPARE(TConfig().TaxRate, 0.07);
-        QLocale::setDefault(QLocale::c());
+        localeScope.use(QLocale::c());
         QCOMPARE(TConfig().TaxRate, 0.0);
     }
 
@@ -330,6 +359,40 @@ private slots:
         } catch (const AppError &error) {
             QCOMPARE(error.message(), u"Unable to write to "_s + env.root() + u"plain/store/KVTL.ini"_s);
         }
+    }
+
+    void everySettingHasItsOwnKey()
+    {
+        QStringList keys;
+        for (const Setting &setting : Settings()) {
+            QVERIFY2(!keys.contains(setting.key, Qt::CaseInsensitive), qPrintable(setting.key));
+            keys.append(setting.key);
+            QCOMPARE(FindSetting(setting.key.toUpper()), &setting);
+        }
+        QCOMPARE(FindSetting(u"NoSuchKey"_s), nullptr);
+    }
+
+    void everySettingIsReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const Setting &setting : Settings()) {
+            if (setting.rule != SettingRule::DataFolder)
+                QTest::newRow(qPrintable(setting.key)) << setting.key;
+        }
+    }
+
+    void everySettingIsReadBackAsWritten()
+    {
+        QFETCH(QString, key);
+        const Setting &setting = *FindSetting(key);
+        TestEnvironment env;
+        QString written;
+        {
+            TConfig config;
+            written = setOtherThanDefault(config, setting);
+            config.Save();
+        }
+        QCOMPARE(fieldText(TConfig(), setting.field), written);
     }
 
     void destructionWritesNothing()

@@ -1,4 +1,5 @@
 #include "config/SystemHelpers.h"
+#include "platform/Notices.h"
 
 #include "TestEnvironment.h"
 
@@ -56,6 +57,7 @@ private slots:
         QVERIFY(AppendLine(fileName, u"first"_s));
         QVERIFY(AppendLine(fileName, u"zweite Zeile: ä"_s));
         QCOMPARE(contents(fileName), "first\r\nzweite Zeile: \xC3\xA4\r\n");
+        QVERIFY(takeNotices().isEmpty());
         QVERIFY(env.dialogs().shown.isEmpty());
     }
 
@@ -66,9 +68,8 @@ private slots:
         // The parent is a file, so even root cannot create it.
         const QString fileName = env.root() + u"plain/Errors.log"_s;
         QVERIFY(!AppendLine(fileName, u"line"_s));
-        QCOMPARE(env.dialogs().shown.size(), 1);
-        QCOMPARE(env.dialogs().shown.first().title, u"Access Error"_s);
-        QCOMPARE(env.dialogs().lastText(), u"Could not access "_s + fileName);
+        QCOMPARE(takeNotices(), (QList<Notice>{{u"Access Error"_s, u"Could not access "_s + fileName}}));
+        QVERIFY(env.dialogs().shown.isEmpty());
     }
 
     void specialFolderIsTheDataHome()
@@ -150,63 +151,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(NormalizeFolder(text), expected);
-    }
-
-    void openInBrowser_data()
-    {
-        QTest::addColumn<bool>("ask");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("shellSucceeds");
-        QTest::addColumn<bool>("expected");
-        QTest::addColumn<QStringList>("shown");
-        QTest::addColumn<int>("opened");
-        const QString question = u"Connect to the Internet now?"_s;
-        const QString failure = u"Could not start your Internet browser"_s;
-        QTest::newRow("without asking") << false << int(Dialogs::NoButton) << true << true << QStringList() << 1;
-        QTest::newRow("asked, yes") << true << int(Dialogs::Yes) << true << true << QStringList{question} << 1;
-        QTest::newRow("asked, no") << true << int(Dialogs::No) << true << false << QStringList{question} << 0;
-        QTest::newRow("launch fails") << false << int(Dialogs::NoButton) << false << false << QStringList{failure} << 1;
-    }
-
-    void openInBrowser()
-    {
-        QFETCH(bool, ask);
-        QFETCH(int, answer);
-        QFETCH(bool, shellSucceeds);
-        QFETCH(bool, expected);
-        QFETCH(QStringList, shown);
-        QFETCH(int, opened);
-        TestEnvironment env;
-        env.shell().succeed = shellSucceeds;
-        if (answer != Dialogs::NoButton)
-            env.dialogs().answers.enqueue(static_cast<Dialogs::Button>(answer));
-        QCOMPARE(OpenInBrowser(u"mailto:support@example.com"_s, ask), expected);
-        QCOMPARE(env.dialogs().shownTexts(), shown);
-        QCOMPARE(env.shell().urls.size(), opened);
-        if (!shellSucceeds)
-            QCOMPARE(env.dialogs().shown.first().title, u"Launch Error"_s);
-    }
-
-    void launchersHandTheFileToTheShell()
-    {
-        TestEnvironment env;
-        QVERIFY(LaunchFile(u"/tmp/report.pdf"_s));
-        QVERIFY(LaunchFileWithParams(u"editor"_s, u"-n \"Errors log.txt\""_s));
-        QCOMPARE(env.shell().files, QStringList{u"/tmp/report.pdf"_s});
-        QCOMPARE(env.shell().programs, QStringList{u"editor -n Errors log.txt"_s});
-        QVERIFY(env.dialogs().shown.isEmpty());
-    }
-
-    void launchersReportAFailure()
-    {
-        TestEnvironment env;
-        env.shell().succeed = false;
-        QVERIFY(!LaunchFile(u"/tmp/report.pdf"_s));
-        QVERIFY(!LaunchFileWithParams(u"editor"_s, u"x"_s));
-        QCOMPARE(env.dialogs().shownTexts(),
-                 (QStringList{u"Could not launch /tmp/report.pdf"_s, u"Could not launch editor"_s}));
-        QCOMPARE(env.dialogs().shown.first().title, u"Launch Error"_s);
-        QCOMPARE(env.dialogs().shown.last().title, u"Launch Error"_s);
     }
 };
 

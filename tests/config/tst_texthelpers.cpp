@@ -1,7 +1,7 @@
 #include "config/TextHelpers.h"
 #include "ConversionError.h"
+#include "LocaleScope.h"
 
-#include <QLocale>
 #include <QTest>
 
 #include <cmath>
@@ -18,15 +18,7 @@ class TestTextHelpers : public QObject
 {
     Q_OBJECT
 
-private:
-    QLocale m_startLocale;
-
-    void useLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
-
 private slots:
-    void initTestCase() { m_startLocale = QLocale(); }
-    void cleanup() { QLocale::setDefault(m_startLocale); }
-
     void lenientNumberReadsTheFirstNumber_data()
     {
         QTest::addColumn<QString>("locale");
@@ -49,7 +41,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(double, expected);
-        useLocale(locale);
+        LocaleScope localeScope(locale);
         QCOMPARE(LenientNumber(text), expected);
     }
 
@@ -69,7 +61,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        useLocale(locale);
+        LocaleScope localeScope(locale);
         QCOMPARE(conversionErrorOf([&] { LenientNumber(text); }), message);
     }
 
@@ -131,7 +123,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(double, expected);
-        useLocale(locale);
+        LocaleScope localeScope(locale);
         if (valid) {
             QCOMPARE(StrToFloat(text), expected);
         } else {
@@ -167,7 +159,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(bool, expected);
-        useLocale(locale);
+        LocaleScope localeScope(locale);
         QCOMPARE(IsNumberText(text), expected);
     }
 
@@ -198,15 +190,15 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, pointText);
         QFETCH(QString, commaText);
-        useLocale(point);
+        LocaleScope localeScope(point);
         QCOMPARE(GeneralNumberText(value), pointText);
-        useLocale(comma);
+        localeScope.use(comma);
         QCOMPARE(GeneralNumberText(value), commaText);
     }
 
     void generalNumberTextReadsBack()
     {
-        useLocale(comma);
+        LocaleScope localeScope(comma);
         for (const double value : {0.07, 1.5e20, -0.000001, 123456.789})
             QCOMPARE(StrToFloat(GeneralNumberText(value)), value);
     }
@@ -238,7 +230,7 @@ private slots:
     {
         QFETCH(double, value);
         for (const QString &locale : {point, comma}) {
-            useLocale(locale);
+            const LocaleScope localeScope(locale);
             const QString text = GeneralNumberText(value);
             double back = 0;
             try {
@@ -271,9 +263,11 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, pointText);
         QFETCH(QString, commaText);
-        useLocale(point);
-        QCOMPARE(GeneralMoneyText(value), pointText);
-        useLocale(comma);
+        {
+            const LocaleScope localeScope(point);
+            QCOMPARE(GeneralMoneyText(value), pointText);
+        }
+        const LocaleScope localeScope(comma);
         QCOMPARE(GeneralMoneyText(value), commaText);
     }
 
@@ -301,9 +295,9 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, pointText);
         QFETCH(QString, commaText);
-        useLocale(point);
+        LocaleScope localeScope(point);
         QCOMPARE(FixedTwoDecimals(value), pointText);
-        useLocale(comma);
+        localeScope.use(comma);
         QCOMPARE(FixedTwoDecimals(value), commaText);
     }
 
@@ -375,7 +369,7 @@ private slots:
     void isoTextsIgnoreTheLocale()
     {
         QFETCH(QString, locale);
-        useLocale(locale);
+        LocaleScope localeScope(locale);
         const QDateTime afternoon(QDate(2024, 3, 15), QTime(14, 5, 9));
         QCOMPARE(IsoDateText(afternoon.date()), u"2024-03-15"_s);
         QCOMPARE(QuotedIsoDateText(afternoon.date()), u"'2024-03-15'"_s);

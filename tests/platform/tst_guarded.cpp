@@ -1,10 +1,12 @@
 #include "platform/AppError.h"
 #include "platform/Guarded.h"
+#include "platform/Notices.h"
 
 #include "TestEnvironment.h"
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 namespace {
 // Sends what a test emits; its signals carry nothing, or a number.
 class Sender : public QObject
@@ -118,6 +120,42 @@ private slots:
         delete listening;
         QCOMPARE(heard, 1);
         QVERIFY(env.dialogs().shown.isEmpty());
+    }
+
+    // A notice is shown once the body is done, also when the body then
+    // fails, before the failure it came before.
+    void showsTheNoticesTheBodyPosted_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("titles");
+        const QString app = QStringLiteral("Kestrelvane Point of Sale");
+        QTest::newRow("body finishes") << false << QStringList{u"first"_s, u"second"_s}
+                                       << QStringList{u"Access Error"_s, u"Other"_s};
+        QTest::newRow("body fails") << true << QStringList{u"first"_s, u"second"_s, u"broken"_s}
+                                    << QStringList{u"Access Error"_s, u"Other"_s, app};
+    }
+
+    void showsTheNoticesTheBodyPosted()
+    {
+        QFETCH(bool, fails);
+        TestEnvironment env;
+        QStringList shownDuringBody;
+        const bool finished = guarded([&] {
+            postNotice({u"Access Error"_s, u"first"_s});
+            postNotice({u"Other"_s, u"second"_s});
+            shownDuringBody = env.dialogs().shownTexts();
+            if (fails)
+                throw AppError(u"broken"_s);
+        });
+        QCOMPARE(finished, !fails);
+        QVERIFY(shownDuringBody.isEmpty());
+        QTEST(env.dialogs().shownTexts(), "texts");
+        QStringList titles;
+        for (const FakeDialogs::Shown &shown : env.dialogs().shown)
+            titles.append(shown.title);
+        QTEST(titles, "titles");
+        QVERIFY(takeNotices().isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "report/Report.h"
 #include "report/ReportTemplate.h"
 
+#include "LocaleScope.h"
 #include "ReportFixture.h"
 #include "TestEnvironment.h"
 
@@ -172,13 +173,11 @@ private slots:
         TestEnvironment env;
         ReportVariables::clear();
         ReportVariables::set(QStringLiteral("varTax"), QStringLiteral("0,63"));
-        const QLocale previous;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const LocaleScope localeScope(QLocale(QLocale::German, QLocale::Germany));
         Report report;
         report.dataset(QStringLiteral("D")).setSource(customers());
-        const QString html = expanded(report, QStringLiteral("[D.Price:0.00]|[D.Price]|[varTax * 2:0.00]|[varTax]"));
-        QLocale::setDefault(previous);
-        QCOMPARE(html, QStringLiteral("2,68|2,675|1,26|0,63"));
+        QCOMPARE(expanded(report, QStringLiteral("[D.Price:0.00]|[D.Price]|[varTax * 2:0.00]|[varTax]")),
+                 QStringLiteral("2,68|2,675|1,26|0,63"));
     }
 
     void formatsCurrencyWithTheLocaleSymbol_data()
@@ -194,12 +193,9 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(QString, expected);
         TestEnvironment env;
-        const QLocale previous;
-        QLocale::setDefault(locale);
+        const LocaleScope localeScope(locale);
         Report report;
-        const QString html = expanded(report, QStringLiteral("[1234.565:currency]|[Date:shortdate]"));
-        QLocale::setDefault(previous);
-        QCOMPARE(html, expected);
+        QCOMPARE(expanded(report, QStringLiteral("[1234.565:currency]|[Date:shortdate]")), expected);
     }
 
     void readsDirectivesOverSeveralLines()

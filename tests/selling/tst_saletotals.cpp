@@ -3,7 +3,8 @@
 #include "selling/SaleCompletion.h"
 #include "selling/SaleTotals.h"
 
-#include <QLocale>
+#include "LocaleScope.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +21,6 @@ class TestSaleTotals : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void totals_data()
     {
         QTest::addColumn<QString>("locale");
@@ -61,7 +60,7 @@ private slots:
         QFETCH(QString, discount);
         QFETCH(QString, coupon);
         QFETCH(double, taxRate);
-        QLocale::setDefault(QLocale(locale));
+        const LocaleScope localeScope(locale);
         const SaleTotals totals = ComputeSaleTotals(lines, discount, coupon, taxRate);
         QTEST(totals.subTotal, "subTotal");
         QTEST(totals.tax, "tax");

@@ -4,9 +4,9 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
+#include "LocaleScope.h"
 #include "StoreFixture.h"
 
-#include <QLocale>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -29,8 +29,6 @@ class TestLookups : public QObject
     }
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void nextInvoiceNumber_data()
     {
         QTest::addColumn<QString>("lastInvoice");
@@ -131,7 +129,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, code);
         StoreFixture store;
-        QLocale::setDefault(QLocale(locale));
+        const LocaleScope localeScope(locale);
         store.addProduct(u"P100"_s, u"Kettle"_s, u"070123456789"_s, 24.5);
         store.addProduct(u"O'Neil"_s, u"Tea"_s, u"070123456790"_s, 3);
         const ProductDetails product = GetProduct(store.dm(), code);

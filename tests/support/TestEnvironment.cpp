@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "platform/Notices.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -35,6 +37,8 @@ TestEnvironment::TestEnvironment()
     m_system->temp = root() + QStringLiteral("tmp/");
     m_system->program = QCoreApplication::applicationDirPath() + u'/';
     QDir::setCurrent(root());
+    // Notices an earlier test left unread are not this test's.
+    takeNotices();
 }
 
 TestEnvironment::~TestEnvironment()

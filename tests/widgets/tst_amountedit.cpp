@@ -1,6 +1,7 @@
 #include "widgets/AmountEdit.h"
 
-#include <QLocale>
+#include "LocaleScope.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -10,8 +11,6 @@ class TestAmountEdit : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void showsFixedTwoDecimalsInFull_data()
     {
         QTest::addColumn<QString>("locale");
@@ -28,7 +27,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(double, value);
         QFETCH(QString, shown);
-        QLocale::setDefault(QLocale(locale));
+        const LocaleScope localeScope(locale);
         TAmountEdit box;
         box.setAmount(value);
         QCOMPARE(box.text(), shown);

@@ -1,4 +1,4 @@
-#include "platform/DesktopShell.h"
+#include "app/DesktopShell.h"
 
 #include "app/HelpWindow.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtPrinting.h"
+#include "report/QtPrinting.h"
 
 #include "platform/AppError.h"
 #include "report/PreparedReport.h"

@@ -1,0 +1,62 @@
+#include "config/Settings.h"
+
+#include "config/Config.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString options = u"Options"_s;
+const QString defaults = u"Defaults"_s;
+
+using enum SettingsFile;
+
+const std::array settings{
+    Setting{.file = User, .section = options, .key = u"DataPath"_s, .field = &TConfig::DataPath,
+            .defaultValue = QString(), .rule = SettingRule::DataFolder},
+    Setting{.file = User, .section = options, .key = u"IPAddr"_s, .field = &TConfig::IPAddr,
+            .defaultValue = u"127.0.0.1"_s, .rule = SettingRule::EmptyIsDefault, .control = u"edtIPAddr"_s},
+    Setting{.file = User, .section = defaults, .key = u"ShowTips"_s, .field = &TConfig::ShowTips,
+            .defaultValue = true},
+    // Only the low 16 bits of what is read are kept, as the field holds no more.
+    Setting{.file = User, .section = defaults, .key = u"StartingTip"_s, .field = &TConfig::StartingTip,
+            .defaultValue = 1},
+    Setting{.file = User, .section = defaults, .key = u"LastLoginID"_s, .field = &TConfig::LastLoginID,
+            .defaultValue = u"Administrator"_s, .savedFrom = &TConfig::CurrentLoginID},
+    Setting{.file = Store, .section = options, .key = u"TaxRate"_s, .field = &TConfig::TaxRate,
+            .defaultValue = 0.0, .control = u"edtTax"_s},
+    Setting{.file = Store, .section = options, .key = u"Float"_s, .field = &TConfig::Float,
+            .defaultValue = 0.0, .control = u"edtFloat"_s},
+    Setting{.file = Store, .section = options, .key = u"PrintPreview"_s, .field = &TConfig::PrintPreview,
+            .defaultValue = true, .control = u"chkPrintPreview"_s},
+    Setting{.file = Store, .section = options, .key = u"PromptEmployeeOnNewWO"_s,
+            .field = &TConfig::PromptEmployeeOnNewWO, .defaultValue = false,
+            .control = u"chkPromptEmployeeOnNewWO"_s},
+    Setting{.file = Store, .section = options, .key = u"UseInventoryTracking"_s,
+            .field = &TConfig::UseInventoryTracking, .defaultValue = false,
+            .control = u"chkUseInventoryTracking"_s},
+    Setting{.file = Store, .section = options, .key = u"StoreID"_s, .field = &TConfig::StoreID,
+            .defaultValue = QString(), .control = u"edtStoreID"_s},
+    Setting{.file = Store, .section = options, .key = u"StoreName"_s, .field = &TConfig::StoreName,
+            .defaultValue = QString(), .control = u"edtStoreName"_s},
+    Setting{.file = Store, .section = options, .key = u"StoreLocation"_s, .field = &TConfig::StoreLocation,
+            .defaultValue = QString(), .control = u"edtStoreLocation"_s},
+};
+
+} // namespace
+
+std::span<const Setting> Settings()
+{
+    return settings;
+}
+
+const Setting *FindSetting(const QString &key)
+{
+    for (const Setting &setting : settings) {
+        if (setting.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &setting;
+    }
+    return nullptr;
+}
