@@ -5,8 +5,6 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 TTable &opened(TDM &dm, TTable &table)
@@ -17,38 +15,75 @@ TTable &opened(TDM &dm, TTable &table)
 
 // The rows, in the given order, whose field equals the value; only the
 // fields asked for are read, and the value is bound, never pasted in.
-QSqlQuery selectWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
+Sql::Rows selectWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
                       const QString &order, const QString &limit = {})
 {
     opened(dm, table);
-    return Sql::run(dm.DB(),
-                    QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table.name())
-                        + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order
-                        + limit,
-                    {value}, table.name());
+    return Sql::select(dm.DB(),
+                       QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table.name())
+                           + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order
+                           + limit,
+                       {value}, table.name());
 }
 
-std::optional<QSqlRecord> firstWhere(TDM &dm, TTable &table, const QString &fields, const QString &field,
-                                     const QVariant &value, const QString &order)
+// The first such row's values, empty when there is none.
+QVariantList firstWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
+                        const QString &order)
 {
-    QSqlQuery query = selectWhere(dm, table, fields, field, value, order, QStringLiteral(" LIMIT 1"));
-    if (!query.next())
-        return std::nullopt;
-    return query.record();
+    const Sql::Rows rows = selectWhere(dm, table, fields, field, value, order, QStringLiteral(" LIMIT 1"));
+    return rows.isEmpty() ? QVariantList() : rows.row(0);
 }
 
-// Fills a list from one field of every row, in primary order; the list is
-// only replaced once the whole table has been read.
+// Fills a list from one field of every row, in primary order, reading that
+// field alone; the list is only replaced once the whole table has been read.
 void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, bool skipBlank = false)
 {
+    opened(dm, table);
+    QStringList order;
+    for (const QString &key : table.keyFields())
+        order.append(Sql::quoted(key));
+    const Sql::Rows rows = Sql::select(
+        dm.DB(),
+        QStringLiteral("SELECT ") + Sql::quoted(field) + QStringLiteral(" FROM ") + Sql::quoted(table.name())
+            + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))),
+        {}, table.name());
     QStringList filled;
-    const QList<TRecord> rows = opened(dm, table).rows();
-    for (const TRecord &row : rows) {
-        const QString text = row.asString(field);
+    filled.reserve(rows.count());
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString text = rows.value(i, 0).toString();
         if (!skipBlank || !text.trimmed().isEmpty())
             filled.append(text);
     }
     list = filled;
+}
+
+// Up to `limit` distinct values of an indexed field that start with the
+// text, each form of the text read from the index where it would stand.
+QStringList valuesStartingWith(TDM &dm, TTable &table, const QString &field, const QString &text, int limit)
+{
+    opened(dm, table);
+    const QString statement = QStringLiteral("SELECT DISTINCT ") + Sql::quoted(field) + QStringLiteral(" FROM ")
+                              + Sql::quoted(table.name()) + QStringLiteral(" WHERE ") + Sql::quoted(field)
+                              + QStringLiteral(" >= ? AND trim(") + Sql::quoted(field)
+                              + QStringLiteral(") <> '' ORDER BY ") + Sql::quoted(field) + QStringLiteral(" LIMIT ?");
+    // Empty, not null: nothing typed starts the list at its first value.
+    const QString typed = text.isNull() ? QStringLiteral("") : text;
+    QStringList forms{typed, typed.toUpper(), typed.toLower()};
+    forms.removeDuplicates();
+    QStringList values;
+    for (const QString &form : forms) {
+        const Sql::Rows rows = Sql::select(dm.DB(), statement, {form, limit}, table.name());
+        for (int i = 0; i < rows.count(); ++i) {
+            const QString value = rows.value(i, 0).toString();
+            // The index holds the values in order: the first that does not start with the form ends them.
+            if (!value.startsWith(form))
+                break;
+            values.append(value);
+        }
+    }
+    values.removeDuplicates();
+    values.sort();
+    return values.mid(0, limit);
 }
 
 QString todayYearMonth()
@@ -56,7 +91,7 @@ QString todayYearMonth()
     return Clock::instance().today().toString(QStringLiteral("yyMM"));
 }
 
-std::optional<QSqlRecord> customerByPhone(TDM &dm, const QString &phone)
+QVariantList customerByPhone(TDM &dm, const QString &phone)
 {
     return firstWhere(dm, dm.tblCustomers, QStringLiteral("CustID"), QStringLiteral("HomePhone"), phone,
                       QStringLiteral("CustID"));
@@ -67,8 +102,11 @@ int NextInvoiceCounter(TDM &dm)
 {
     // The last invoice in key order; an earlier month starts the counter
     // again, the same or a later one (a clock set back) carries it on.
-    const std::optional<TRecord> last = opened(dm, dm.tblSales).last();
-    QString invoice = last ? last->asString(QStringLiteral("Invoice")) : QString();
+    opened(dm, dm.tblSales);
+    QString invoice =
+        Sql::selectValue(dm.DB(), QStringLiteral("SELECT Invoice FROM Sales ORDER BY Invoice DESC LIMIT 1"), {},
+                         dm.tblSales.name())
+            .toString();
     if (invoice.isEmpty() || LeftText(invoice, 4) < todayYearMonth())
         invoice = QStringLiteral("000000");
     return StrToInt(RightText(invoice, 6)) + 1;
@@ -81,23 +119,22 @@ QString NextInvoiceNumber(TDM &dm)
 
 bool CustomerExistsByPhone(TDM &dm, const QString &phone)
 {
-    return customerByPhone(dm, phone).has_value();
+    return !customerByPhone(dm, phone).isEmpty();
 }
 
 int CustomerIDByPhone(TDM &dm, const QString &phone)
 {
-    const std::optional<QSqlRecord> customer = customerByPhone(dm, phone);
-    return customer ? customer->value(0).toInt() : 0;
+    return customerByPhone(dm, phone).value(0).toInt();
 }
 
 QList<QStringList> CustomerComboRows(TDM &dm, const QString &phone)
 {
     QList<QStringList> items;
-    QSqlQuery customers = selectWhere(dm, dm.tblCustomers, QStringLiteral("CustID, LastName, FirstName"),
-                                      QStringLiteral("HomePhone"), phone, QStringLiteral("CustID"));
-    while (customers.next())
-        items.append({customers.value(0).toString(), customers.value(1).toString(), QString(),
-                      customers.value(2).toString()});
+    const Sql::Rows customers = selectWhere(dm, dm.tblCustomers, QStringLiteral("CustID, LastName, FirstName"),
+                                           QStringLiteral("HomePhone"), phone, QStringLiteral("CustID"));
+    for (int i = 0; i < customers.count(); ++i)
+        items.append({customers.value(i, 0).toString(), customers.value(i, 1).toString(), QString(),
+                      customers.value(i, 2).toString()});
     return items;
 }
 
@@ -108,29 +145,28 @@ CustomerDetails GetCustomer(TDM &dm, const QString &custID)
     const int number = custID.trimmed().toInt(&isNumber);
     if (!isNumber)
         return {};
-    const std::optional<QSqlRecord> customer =
-        firstWhere(dm, dm.tblCustomers, QStringLiteral("LastName, FirstName, Gender"),
-                   QStringLiteral("CustID"), number, QStringLiteral("CustID"));
-    if (!customer)
+    const QVariantList customer = firstWhere(dm, dm.tblCustomers, QStringLiteral("LastName, FirstName, Gender"),
+                                             QStringLiteral("CustID"), number, QStringLiteral("CustID"));
+    if (customer.isEmpty())
         return {};
-    return {customer->value(0).toString(), customer->value(1).toString(), customer->value(2).toInt()};
+    return {customer[0].toString(), customer[1].toString(), customer[2].toInt()};
 }
 
 ProductDetails GetProduct(TDM &dm, const QString &productID)
 {
-    const std::optional<QSqlRecord> product =
-        firstWhere(dm, dm.tblProducts, QStringLiteral("Description, SellingPrice"),
-                   QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
-    if (!product)
+    const QVariantList product = firstWhere(dm, dm.tblProducts, QStringLiteral("Description, SellingPrice"),
+                                            QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
+    if (product.isEmpty())
         return {QString(), FixedTwoDecimals(0)};
-    return {product->value(0).toString(), FixedTwoDecimals(product->value(1).toDouble())};
+    return {product[0].toString(), FixedTwoDecimals(product[1].toDouble())};
 }
 
 QString ProductIDByUPC(TDM &dm, const QString &upc)
 {
-    const std::optional<QSqlRecord> product = firstWhere(dm, dm.tblProducts, QStringLiteral("ProductID"),
-                                                         QStringLiteral("UPCCode"), upc, QStringLiteral("ProductID"));
-    return product ? product->value(0).toString() : QString();
+    return firstWhere(dm, dm.tblProducts, QStringLiteral("ProductID"), QStringLiteral("UPCCode"), upc,
+                      QStringLiteral("ProductID"))
+        .value(0)
+        .toString();
 }
 
 bool IsUPCCode(const QString &text)
@@ -140,23 +176,25 @@ bool IsUPCCode(const QString &text)
 
 QString PaymentTypeName(TDM &dm, int id)
 {
-    const std::optional<QSqlRecord> type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("PaymentType"),
-                                                      QStringLiteral("ID"), id, QStringLiteral("ID"));
-    return type ? type->value(0).toString() : QString();
+    return firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("PaymentType"), QStringLiteral("ID"), id,
+                      QStringLiteral("ID"))
+        .value(0)
+        .toString();
 }
 
 int PaymentTypeID(TDM &dm, const QString &name)
 {
-    const std::optional<QSqlRecord> type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("ID"),
-                                                      QStringLiteral("PaymentType"), name, QStringLiteral("ID"));
-    return type ? type->value(0).toInt() : -1;
+    const QVariantList type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("ID"),
+                                         QStringLiteral("PaymentType"), name, QStringLiteral("ID"));
+    return type.isEmpty() ? -1 : type[0].toInt();
 }
 
 QString EmployeeIDByName(TDM &dm, const QString &name)
 {
-    const std::optional<QSqlRecord> employee = firstWhere(dm, dm.tblEmployees, QStringLiteral("EmployeeID"),
-                                                          QStringLiteral("Name"), name, QStringLiteral("EmployeeID"));
-    return employee ? employee->value(0).toString() : QString();
+    return firstWhere(dm, dm.tblEmployees, QStringLiteral("EmployeeID"), QStringLiteral("Name"), name,
+                      QStringLiteral("EmployeeID"))
+        .value(0)
+        .toString();
 }
 
 void FillPhoneList(TDM &dm, QStringList &list)
@@ -182,6 +220,16 @@ void FillStoreList(TDM &dm, QStringList &list)
 void FillSupplierList(TDM &dm, QStringList &list)
 {
     fillList(dm, list, dm.tblSuppliers, QStringLiteral("SupplierID"));
+}
+
+QStringList ProductIDsStartingWith(TDM &dm, const QString &text, int limit)
+{
+    return valuesStartingWith(dm, dm.tblProducts, QStringLiteral("ProductID"), text, limit);
+}
+
+QStringList PhonesStartingWith(TDM &dm, const QString &text, int limit)
+{
+    return valuesStartingWith(dm, dm.tblCustomers, QStringLiteral("HomePhone"), text, limit);
 }
 
 QString ExpandDateMacro(const QString &text)

@@ -26,11 +26,25 @@ void TTable::open()
     const QSqlDatabase database = db();
     if (!Maintenance::tableExists(database, m_name))
         throw EDBEngineError(EngineCode::TableNotFound, {m_name});
-    Maintenance::checkTable(database, m_name);
+    Maintenance::probeTable(database, m_name);
     const Maintenance::Columns columns = Maintenance::tableColumns(database, m_name);
     m_fields = columns.fields;
     m_key = columns.primaryKey;
+    m_rowNumberField = columns.rowNumberField;
+    readDefaults(columns.defaults);
+    m_indexFields.clear();
     m_active = true;
+}
+
+// The defaults are worked out once, so a posted row can be completed
+// without reading it back.
+void TTable::readDefaults(const QStringList &expressions)
+{
+    QStringList values;
+    for (const QString &expression : expressions)
+        values.append(expression.isEmpty() ? u"NULL"_s : expression);
+    const Sql::Rows defaults = Sql::select(db(), u"SELECT "_s + values.join(u", "_s), {}, m_name);
+    m_defaults = defaults.row(0);
 }
 
 void TTable::close()
@@ -61,10 +75,13 @@ QStringList TTable::indexFields(const QString &index) const
     requireOpen();
     if (index.isEmpty())
         return m_key;
+    if (const auto known = m_indexFields.constFind(index); known != m_indexFields.cend())
+        return *known;
     const QStringList fields = Maintenance::indexColumns(db(), Schema::sqlIndexName(m_name, index));
     if (fields.isEmpty())
         throw EDBEngineError::withText(EngineCode::StatementError,
                                        u"Index '"_s + index + u"' does not exist in the table '"_s + m_name + u'\'');
+    m_indexFields.insert(index, fields);
     return fields;
 }
 
@@ -97,12 +114,9 @@ QString TTable::selectText(const Selection &selection, const Reading &reading) c
 QList<TRecord> TTable::fetch(const QString &statement, const QVariantList &values) const
 {
     QList<TRecord> records;
-    QSqlQuery query = Sql::run(db(), statement, values, m_name);
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.append(query.value(i));
-        TRecord record(m_fields, row);
+    const Sql::Rows rows = Sql::select(db(), statement, values, m_name);
+    for (int i = 0; i < rows.count(); ++i) {
+        TRecord record(m_fields, rows.row(i));
         for (const QString &field : m_key)
             record.m_key.append(record.value(field));
         records.append(record);
@@ -134,7 +148,7 @@ int TTable::count(const Selection &selection) const
 {
     requireOpen();
     const QString statement = u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection);
-    return Sql::scalar(db(), statement, selection.values, m_name).toInt();
+    return Sql::selectValue(db(), statement, selection.values, m_name).toInt();
 }
 
 std::optional<TRecord> TTable::findKey(const QVariantList &values, const QString &index) const
@@ -199,15 +213,43 @@ void TTable::insert(TRecord &record)
         statement += u" DEFAULT VALUES"_s;
     else
         statement += u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
-    const QSqlQuery query = Sql::run(db(), statement, values, m_name);
-    record = readBackInserted(query.lastInsertId());
+    const Sql::Written written = Sql::write(db(), statement, values, m_name);
+    completeInserted(record, written.lastInsertId);
 }
 
-TRecord TTable::readBackInserted(const QVariant &rowId) const
+void TTable::completeInserted(TRecord &record, const QVariant &rowId) const
 {
-    const QList<TRecord> found =
-        fetch(u"SELECT * FROM "_s + Sql::quoted(m_name) + u" WHERE rowid = ?"_s, {rowId});
-    return found.value(0);
+    QStringList numbered;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QVariant &value = record.m_values[i];
+        if (value.isNull())
+            value = m_defaults.value(i);
+        else
+            value = Sql::storedValue(value);
+        if (value.isNull() && m_key.contains(m_fields[i])) {
+            if (m_fields[i] == m_rowNumberField)
+                value = rowId;
+            else
+                numbered.append(m_fields[i]);
+        }
+    }
+    // A number that the table gives a field of a composite key (a refund's)
+    // is known only by reading it.
+    if (!numbered.isEmpty()) {
+        QStringList columns;
+        for (const QString &field : numbered)
+            columns.append(Sql::quoted(field));
+        const Sql::Rows assigned = Sql::select(db(), u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s
+                                                         + Sql::quoted(m_name) + u" WHERE rowid = ?"_s,
+                                               {rowId}, m_name);
+        for (int i = 0; i < numbered.size() && !assigned.isEmpty(); ++i)
+            record.m_values[m_fields.indexOf(numbered[i])] = assigned.value(0, i);
+    }
+    record.m_new = false;
+    record.m_changed.clear();
+    record.m_key.clear();
+    for (const QString &field : m_key)
+        record.m_key.append(record.value(field));
 }
 
 QString TTable::keyCondition() const
@@ -230,9 +272,9 @@ void TTable::update(TRecord &record)
         assignments.append(Sql::quoted(m_fields[i]) + u" = ?"_s);
         values.append(record.m_values[i]);
     }
-    Sql::run(db(), u"UPDATE "_s + Sql::quoted(m_name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
-                       + keyCondition(),
-             values + record.m_key, m_name);
+    Sql::write(db(), u"UPDATE "_s + Sql::quoted(m_name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
+                         + keyCondition(),
+               values + record.m_key, m_name);
     record.m_changed.clear();
     record.m_key.clear();
     for (const QString &field : m_key)
@@ -242,5 +284,5 @@ void TTable::update(TRecord &record)
 void TTable::remove(const TRecord &record)
 {
     requireOpen();
-    Sql::run(db(), u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(), record.m_key, m_name);
+    Sql::write(db(), u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(), record.m_key, m_name);
 }

@@ -2,6 +2,7 @@
 
 #include "store/Record.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -55,7 +56,8 @@ public:
     TRecord newRecord() const;
     // Stores a new row (insert) or the changed fields of a row read from the
     // table (update by its key). The record then holds the stored row,
-    // numbers assigned by the table included.
+    // defaults and numbers assigned by the table included; only a number
+    // assigned inside a composite key is read back.
     void post(TRecord &record);
     // Appends a whole record by position; more values than fields is an error.
     TRecord appendRecord(const QVariantList &values);
@@ -72,7 +74,8 @@ private:
     QString selectText(const Selection &selection, const Reading &reading) const;
     QList<TRecord> fetch(const QString &statement, const QVariantList &values) const;
     QString keyCondition() const;
-    TRecord readBackInserted(const QVariant &rowId) const;
+    void readDefaults(const QStringList &expressions);
+    void completeInserted(TRecord &record, const QVariant &rowId) const;
     void insert(TRecord &record);
     void update(TRecord &record);
 
@@ -81,4 +84,8 @@ private:
     bool m_active = false;
     QStringList m_fields;
     QStringList m_key;
+    QVariantList m_defaults;
+    QString m_rowNumberField;
+    // The fields of each index asked for, read from the file once per opening.
+    mutable QHash<QString, QStringList> m_indexFields;
 };

@@ -6,6 +6,7 @@
 #include "store/EngineError.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"
+#include "store/Sql.h"
 #include "store/Upgrade.h"
 #include "store/Users.h"
 
@@ -77,6 +78,7 @@ TDM::~TDM()
     if (m_connected)
         tellingErrors([this] { RecordUserOut(*this); });
     current() = m_previous;
+    Sql::forgetStatements(m_connectionName);
     {
         QSqlDatabase db = DB();
         db.close();
@@ -131,11 +133,39 @@ void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
     db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
     if (!QFileInfo(m_file).isFile())
         return;
+    const bool journalWasThere = QFileInfo::exists(m_file + u"-journal"_s);
     m_connected = tellingErrors([&db] {
         if (!db.open())
             throw engineErrorFrom(db.lastError(), QString());
         Maintenance::configureConnection(db);
     });
+    if (!m_connected)
+        return;
+    Sql::setRepair(db, [this](const QString &table) { repairDamage(table); });
+    tellingErrors([this, journalWasThere] { checkFileAfterInterruptedWrite(journalWasThere); });
+}
+
+void TDM::checkFileAfterInterruptedWrite(bool journalWasThere)
+{
+    if (!journalWasThere)
+        return;
+    // The first read rolls back what a dead till left half written; a
+    // journal still there after it belongs to another till's write in progress.
+    Sql::scalar(DB(), u"SELECT count(*) FROM sqlite_master"_s);
+    if (QFileInfo::exists(m_file + u"-journal"_s))
+        return;
+    if (!Maintenance::fileIsSound(DB()))
+        repairDamage({});
+}
+
+void TDM::repairDamage(const QString &table)
+{
+    Maintenance::repair(DB(), table);
+}
+
+bool TDM::runsAgainAfter(const EDBEngineError &error) const
+{
+    return error.isDamage() && !Maintenance::insideTransaction(DB());
 }
 
 void TDM::OpenTable(TTable &table)
@@ -149,7 +179,7 @@ void TDM::OpenTable(TTable &table)
     } catch (const EDBEngineError &error) {
         if (!error.isDamage())
             throw;
-        Maintenance::repair(DB(), table.name());
+        repairDamage(table.name());
         table.open();
     }
 }
@@ -157,9 +187,9 @@ void TDM::OpenTable(TTable &table)
 void TDM::UpgradeDatabase()
 {
     bool accessDenied = false;
-    for (const QString &name : Schema::versionedTables()) {
+    const auto upgradeStep = [this, &accessDenied](const std::function<void()> &step) {
         try {
-            Upgrade::upgradeTable(DB(), name);
+            step();
         } catch (const EDBEngineError &error) {
             if (error.code() == EngineCode::AccessDenied)
                 accessDenied = true;
@@ -168,7 +198,10 @@ void TDM::UpgradeDatabase()
         } catch (const std::exception &error) {
             tellUser(QString::fromUtf8(error.what()));
         }
-    }
+    };
+    for (const QString &name : Schema::versionedTables())
+        upgradeStep([this, &name] { Upgrade::upgradeTable(DB(), name); });
+    upgradeStep([this] { Upgrade::addMissingIndexes(DB()); });
     if (accessDenied) {
         tellUser(u"Database Update Failed. This new version requires database updates. Make sure no one else is "
                  "using the software and restart."_s);
