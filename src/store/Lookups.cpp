@@ -5,7 +5,6 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
-
 namespace {
 TTable &opened(TDM &dm, TTable &table)
 {
@@ -13,24 +12,31 @@ TTable &opened(TDM &dm, TTable &table)
     return table;
 }
 
-// The rows, in the given order, whose field equals the value; only the
-// fields asked for are read, and the value is bound, never pasted in.
-Sql::Rows selectWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
-                      const QString &order, const QString &limit = {})
+// The statement that reads the fields of the rows whose field equals a
+// bound value, in the given order. Each lookup writes its statement once.
+QString selectWhere(const QString &table, const QString &fields, const QString &field, const QString &order,
+                    const QString &limit = {})
 {
-    opened(dm, table);
-    return Sql::select(dm.DB(),
-                       QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table.name())
-                           + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order
-                           + limit,
-                       {value}, table.name());
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table)
+           + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order + limit;
 }
 
-// The first such row's values, empty when there is none.
-QVariantList firstWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
-                        const QString &order)
+QString selectFirstWhere(const QString &table, const QString &fields, const QString &field, const QString &order)
 {
-    const Sql::Rows rows = selectWhere(dm, table, fields, field, value, order, QStringLiteral(" LIMIT 1"));
+    return selectWhere(table, fields, field, order, QStringLiteral(" LIMIT 1"));
+}
+
+// The rows of such a statement, with the value bound, never pasted in.
+Sql::Rows rowsWhere(TDM &dm, TTable &table, const QString &statement, const QVariant &value)
+{
+    opened(dm, table);
+    return Sql::select(dm.DB(), statement, {value}, table.name());
+}
+
+// The first row's values, empty when there is none.
+QVariantList firstWhere(TDM &dm, TTable &table, const QString &statement, const QVariant &value)
+{
+    const Sql::Rows rows = rowsWhere(dm, table, statement, value);
     return rows.isEmpty() ? QVariantList() : rows.row(0);
 }
 
@@ -57,15 +63,21 @@ void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, b
     list = filled;
 }
 
-// Up to `limit` distinct values of an indexed field that start with the
-// text, each form of the text read from the index where it would stand.
-QStringList valuesStartingWith(TDM &dm, TTable &table, const QString &field, const QString &text, int limit)
+// The statement that reads, in order, up to a bound number of distinct
+// values of an indexed field from a bound text on.
+QString selectFrom(const QString &table, const QString &field)
+{
+    const QString column = Sql::quoted(field);
+    return QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + Sql::quoted(table)
+           + QStringLiteral(" WHERE ") + column + QStringLiteral(" >= ? AND trim(") + column
+           + QStringLiteral(") <> '' ORDER BY ") + column + QStringLiteral(" LIMIT ?");
+}
+
+// Up to `limit` distinct values that start with the text, each form of the
+// text read from the index where it would stand.
+QStringList valuesStartingWith(TDM &dm, TTable &table, const QString &statement, const QString &text, int limit)
 {
     opened(dm, table);
-    const QString statement = QStringLiteral("SELECT DISTINCT ") + Sql::quoted(field) + QStringLiteral(" FROM ")
-                              + Sql::quoted(table.name()) + QStringLiteral(" WHERE ") + Sql::quoted(field)
-                              + QStringLiteral(" >= ? AND trim(") + Sql::quoted(field)
-                              + QStringLiteral(") <> '' ORDER BY ") + Sql::quoted(field) + QStringLiteral(" LIMIT ?");
     // Empty, not null: nothing typed starts the list at its first value.
     const QString typed = text.isNull() ? QStringLiteral("") : text;
     QStringList forms{typed, typed.toUpper(), typed.toLower()};
@@ -93,8 +105,10 @@ QString todayYearMonth()
 
 QVariantList customerByPhone(TDM &dm, const QString &phone)
 {
-    return firstWhere(dm, dm.tblCustomers, QStringLiteral("CustID"), QStringLiteral("HomePhone"), phone,
-                      QStringLiteral("CustID"));
+    static const QString statement =
+        selectFirstWhere(QStringLiteral("Customers"), QStringLiteral("CustID"), QStringLiteral("HomePhone"),
+                         QStringLiteral("CustID"));
+    return firstWhere(dm, dm.tblCustomers, statement, phone);
 }
 }
 
@@ -102,11 +116,9 @@ int NextInvoiceCounter(TDM &dm)
 {
     // The last invoice in key order; an earlier month starts the counter
     // again, the same or a later one (a clock set back) carries it on.
+    static const QString lastInvoice = QStringLiteral("SELECT Invoice FROM Sales ORDER BY Invoice DESC LIMIT 1");
     opened(dm, dm.tblSales);
-    QString invoice =
-        Sql::selectValue(dm.DB(), QStringLiteral("SELECT Invoice FROM Sales ORDER BY Invoice DESC LIMIT 1"), {},
-                         dm.tblSales.name())
-            .toString();
+    QString invoice = Sql::selectValue(dm.DB(), lastInvoice, {}, dm.tblSales.name()).toString();
     if (invoice.isEmpty() || LeftText(invoice, 4) < todayYearMonth())
         invoice = QStringLiteral("000000");
     return StrToInt(RightText(invoice, 6)) + 1;
@@ -130,8 +142,9 @@ int CustomerIDByPhone(TDM &dm, const QString &phone)
 QList<QStringList> CustomerComboRows(TDM &dm, const QString &phone)
 {
     QList<QStringList> items;
-    const Sql::Rows customers = selectWhere(dm, dm.tblCustomers, QStringLiteral("CustID, LastName, FirstName"),
-                                           QStringLiteral("HomePhone"), phone, QStringLiteral("CustID"));
+    static const QString statement = selectWhere(QStringLiteral("Customers"), QStringLiteral("CustID, LastName, FirstName"),
+                                                 QStringLiteral("HomePhone"), QStringLiteral("CustID"));
+    const Sql::Rows customers = rowsWhere(dm, dm.tblCustomers, statement, phone);
     for (int i = 0; i < customers.count(); ++i)
         items.append({customers.value(i, 0).toString(), customers.value(i, 1).toString(), QString(),
                       customers.value(i, 2).toString()});
@@ -145,8 +158,9 @@ CustomerDetails GetCustomer(TDM &dm, const QString &custID)
     const int number = custID.trimmed().toInt(&isNumber);
     if (!isNumber)
         return {};
-    const QVariantList customer = firstWhere(dm, dm.tblCustomers, QStringLiteral("LastName, FirstName, Gender"),
-                                             QStringLiteral("CustID"), number, QStringLiteral("CustID"));
+    static const QString statement = selectFirstWhere(QStringLiteral("Customers"), QStringLiteral("LastName, FirstName, Gender"),
+                                                      QStringLiteral("CustID"), QStringLiteral("CustID"));
+    const QVariantList customer = firstWhere(dm, dm.tblCustomers, statement, number);
     if (customer.isEmpty())
         return {};
     return {customer[0].toString(), customer[1].toString(), customer[2].toInt()};
@@ -154,8 +168,9 @@ CustomerDetails GetCustomer(TDM &dm, const QString &custID)
 
 ProductDetails GetProduct(TDM &dm, const QString &productID)
 {
-    const QVariantList product = firstWhere(dm, dm.tblProducts, QStringLiteral("Description, SellingPrice"),
-                                            QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
+    static const QString statement = selectFirstWhere(QStringLiteral("Products"), QStringLiteral("Description, SellingPrice"),
+                                                      QStringLiteral("ProductID"), QStringLiteral("ProductID"));
+    const QVariantList product = firstWhere(dm, dm.tblProducts, statement, productID);
     if (product.isEmpty())
         return {QString(), FixedTwoDecimals(0)};
     return {product[0].toString(), FixedTwoDecimals(product[1].toDouble())};
@@ -163,10 +178,9 @@ ProductDetails GetProduct(TDM &dm, const QString &productID)
 
 QString ProductIDByUPC(TDM &dm, const QString &upc)
 {
-    return firstWhere(dm, dm.tblProducts, QStringLiteral("ProductID"), QStringLiteral("UPCCode"), upc,
-                      QStringLiteral("ProductID"))
-        .value(0)
-        .toString();
+    static const QString statement = selectFirstWhere(QStringLiteral("Products"), QStringLiteral("ProductID"),
+                                                      QStringLiteral("UPCCode"), QStringLiteral("ProductID"));
+    return firstWhere(dm, dm.tblProducts, statement, upc).value(0).toString();
 }
 
 bool IsUPCCode(const QString &text)
@@ -176,25 +190,24 @@ bool IsUPCCode(const QString &text)
 
 QString PaymentTypeName(TDM &dm, int id)
 {
-    return firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("PaymentType"), QStringLiteral("ID"), id,
-                      QStringLiteral("ID"))
-        .value(0)
-        .toString();
+    static const QString statement = selectFirstWhere(QStringLiteral("PaymentTypes"), QStringLiteral("PaymentType"),
+                                                      QStringLiteral("ID"), QStringLiteral("ID"));
+    return firstWhere(dm, dm.tblPaymentTypes, statement, id).value(0).toString();
 }
 
 int PaymentTypeID(TDM &dm, const QString &name)
 {
-    const QVariantList type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("ID"),
-                                         QStringLiteral("PaymentType"), name, QStringLiteral("ID"));
+    static const QString statement = selectFirstWhere(QStringLiteral("PaymentTypes"), QStringLiteral("ID"),
+                                                      QStringLiteral("PaymentType"), QStringLiteral("ID"));
+    const QVariantList type = firstWhere(dm, dm.tblPaymentTypes, statement, name);
     return type.isEmpty() ? -1 : type[0].toInt();
 }
 
 QString EmployeeIDByName(TDM &dm, const QString &name)
 {
-    return firstWhere(dm, dm.tblEmployees, QStringLiteral("EmployeeID"), QStringLiteral("Name"), name,
-                      QStringLiteral("EmployeeID"))
-        .value(0)
-        .toString();
+    static const QString statement = selectFirstWhere(QStringLiteral("Employees"), QStringLiteral("EmployeeID"),
+                                                      QStringLiteral("Name"), QStringLiteral("EmployeeID"));
+    return firstWhere(dm, dm.tblEmployees, statement, name).value(0).toString();
 }
 
 void FillPhoneList(TDM &dm, QStringList &list)
@@ -224,12 +237,14 @@ void FillSupplierList(TDM &dm, QStringList &list)
 
 QStringList ProductIDsStartingWith(TDM &dm, const QString &text, int limit)
 {
-    return valuesStartingWith(dm, dm.tblProducts, QStringLiteral("ProductID"), text, limit);
+    static const QString statement = selectFrom(QStringLiteral("Products"), QStringLiteral("ProductID"));
+    return valuesStartingWith(dm, dm.tblProducts, statement, text, limit);
 }
 
 QStringList PhonesStartingWith(TDM &dm, const QString &text, int limit)
 {
-    return valuesStartingWith(dm, dm.tblCustomers, QStringLiteral("HomePhone"), text, limit);
+    static const QString statement = selectFrom(QStringLiteral("Customers"), QStringLiteral("HomePhone"));
+    return valuesStartingWith(dm, dm.tblCustomers, statement, text, limit);
 }
 
 QString ExpandDateMacro(const QString &text)

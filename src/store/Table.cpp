@@ -30,9 +30,13 @@ void TTable::open()
     const Maintenance::Columns columns = Maintenance::tableColumns(database, m_name);
     m_fields = columns.fields;
     m_key = columns.primaryKey;
+    m_keyPositions.clear();
+    for (const QString &field : m_key)
+        m_keyPositions.append(int(m_fields.indexOf(field)));
     m_rowNumberField = columns.rowNumberField;
     readDefaults(columns.defaults);
     m_indexFields.clear();
+    m_statements.clear();
     m_active = true;
 }
 
@@ -92,7 +96,22 @@ QString TTable::whereClause(const Selection &selection)
     return u" WHERE ("_s + TranslateDialect(selection.filter) + u')';
 }
 
-QString TTable::selectText(const Selection &selection, const Reading &reading) const
+const QString &TTable::remembered(const QString &key, const std::function<QString()> &write) const
+{
+    auto found = m_statements.constFind(key);
+    if (found == m_statements.cend())
+        found = m_statements.insert(key, write());
+    return *found;
+}
+
+const QString &TTable::selectText(const Selection &selection, const Reading &reading) const
+{
+    const QString key = u"SELECT "_s + QString::number(reading.limit) + (reading.reversed ? u" DESC "_s : u" "_s)
+                        + selection.index + u'|' + selection.filter;
+    return remembered(key, [&] { return writeSelect(selection, reading); });
+}
+
+QString TTable::writeSelect(const Selection &selection, const Reading &reading) const
 {
     QString statement = u"SELECT * FROM "_s + Sql::quoted(m_name) + whereClause(selection);
     QStringList fields = indexFields(selection.index);
@@ -115,10 +134,11 @@ QList<TRecord> TTable::fetch(const QString &statement, const QVariantList &value
 {
     QList<TRecord> records;
     const Sql::Rows rows = Sql::select(db(), statement, values, m_name);
+    records.reserve(rows.count());
     for (int i = 0; i < rows.count(); ++i) {
         TRecord record(m_fields, rows.row(i));
-        for (const QString &field : m_key)
-            record.m_key.append(record.value(field));
+        for (int position : m_keyPositions)
+            record.m_key.append(record.m_values[position]);
         records.append(record);
     }
     return records;
@@ -147,7 +167,9 @@ std::optional<TRecord> TTable::last(const Selection &selection) const
 int TTable::count(const Selection &selection) const
 {
     requireOpen();
-    const QString statement = u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection);
+    const QString &statement = remembered(u"COUNT|"_s + selection.filter, [&]() -> QString {
+        return u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection);
+    });
     return Sql::selectValue(db(), statement, selection.values, m_name).toInt();
 }
 
@@ -195,24 +217,36 @@ TRecord TTable::appendRecord(const QVariantList &values)
     return record;
 }
 
+// Which fields a statement names, as a key for the statements written once.
+QString TTable::fieldsKey(const QString &kind, const QList<int> &positions)
+{
+    QString key = kind;
+    for (int position : positions)
+        key += u' ' + QString::number(position);
+    return key;
+}
+
 void TTable::insert(TRecord &record)
 {
-    QStringList columns;
-    QStringList marks;
+    QList<int> positions;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
         // An empty value leaves the field to its default (and an auto number to the table).
         if (!record.m_changed.contains(i) || record.m_values[i].isNull())
             continue;
-        columns.append(Sql::quoted(m_fields[i]));
-        marks.append(u"?"_s);
+        positions.append(i);
         values.append(record.m_values[i]);
     }
-    QString statement = u"INSERT INTO "_s + Sql::quoted(m_name);
-    if (columns.isEmpty())
-        statement += u" DEFAULT VALUES"_s;
-    else
-        statement += u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+    const QString &statement = remembered(fieldsKey(u"INSERT"_s, positions), [&]() -> QString {
+        QStringList columns;
+        for (int position : positions)
+            columns.append(Sql::quoted(m_fields[position]));
+        QString written = u"INSERT INTO "_s + Sql::quoted(m_name);
+        if (columns.isEmpty())
+            return written + u" DEFAULT VALUES"_s;
+        return written + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s
+               + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+    });
     const Sql::Written written = Sql::write(db(), statement, values, m_name);
     completeInserted(record, written.lastInsertId);
 }
@@ -248,8 +282,8 @@ void TTable::completeInserted(TRecord &record, const QVariant &rowId) const
     record.m_new = false;
     record.m_changed.clear();
     record.m_key.clear();
-    for (const QString &field : m_key)
-        record.m_key.append(record.value(field));
+    for (int position : m_keyPositions)
+        record.m_key.append(record.m_values[position]);
 }
 
 QString TTable::keyCondition() const
@@ -264,25 +298,32 @@ void TTable::update(TRecord &record)
 {
     if (record.m_changed.isEmpty())
         return;
-    QStringList assignments;
+    QList<int> positions;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!record.m_changed.contains(i))
             continue;
-        assignments.append(Sql::quoted(m_fields[i]) + u" = ?"_s);
+        positions.append(i);
         values.append(record.m_values[i]);
     }
-    Sql::write(db(), u"UPDATE "_s + Sql::quoted(m_name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
-                         + keyCondition(),
-               values + record.m_key, m_name);
+    const QString &statement = remembered(fieldsKey(u"UPDATE"_s, positions), [&]() -> QString {
+        QStringList assignments;
+        for (int position : positions)
+            assignments.append(Sql::quoted(m_fields[position]) + u" = ?"_s);
+        return u"UPDATE "_s + Sql::quoted(m_name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
+               + keyCondition();
+    });
+    Sql::write(db(), statement, values + record.m_key, m_name);
     record.m_changed.clear();
     record.m_key.clear();
-    for (const QString &field : m_key)
-        record.m_key.append(record.value(field));
+    for (int position : m_keyPositions)
+        record.m_key.append(record.m_values[position]);
 }
 
 void TTable::remove(const TRecord &record)
 {
     requireOpen();
-    Sql::write(db(), u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(), record.m_key, m_name);
+    const QString &statement =
+        remembered(u"DELETE"_s, [this]() -> QString { return u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(); });
+    Sql::write(db(), statement, record.m_key, m_name);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Which rows of a table a read returns and in what order: a filter in the
@@ -71,7 +72,11 @@ private:
         int limit = 0;
     };
     static QString whereClause(const Selection &selection);
-    QString selectText(const Selection &selection, const Reading &reading) const;
+    static QString fieldsKey(const QString &kind, const QList<int> &positions);
+    // A statement written once per opening and kept under its key.
+    const QString &remembered(const QString &key, const std::function<QString()> &write) const;
+    const QString &selectText(const Selection &selection, const Reading &reading) const;
+    QString writeSelect(const Selection &selection, const Reading &reading) const;
     QList<TRecord> fetch(const QString &statement, const QVariantList &values) const;
     QString keyCondition() const;
     void readDefaults(const QStringList &expressions);
@@ -84,8 +89,10 @@ private:
     bool m_active = false;
     QStringList m_fields;
     QStringList m_key;
+    QList<int> m_keyPositions;
     QVariantList m_defaults;
     QString m_rowNumberField;
     // The fields of each index asked for, read from the file once per opening.
     mutable QHash<QString, QStringList> m_indexFields;
+    mutable QHash<QString, QString> m_statements;
 };

@@ -79,10 +79,8 @@ TDM::~TDM()
         tellingErrors([this] { RecordUserOut(*this); });
     current() = m_previous;
     Sql::forgetStatements(m_connectionName);
-    {
-        QSqlDatabase db = DB();
-        db.close();
-    }
+    m_db.close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     // The temporary folder may go before the process does (a test's folder).
     Maintenance::setTemporaryFolder({});
@@ -119,7 +117,7 @@ bool TDM::tellingErrors(const std::function<void()> &step) const
 
 QSqlDatabase TDM::DB() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_db;
 }
 
 // The program never makes a database file: a folder without one (the user
@@ -128,20 +126,20 @@ QSqlDatabase TDM::DB() const
 void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
 {
     m_file = DatabaseFileName(dataPath);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
-    db.setDatabaseName(m_file);
-    db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+    m_db.setDatabaseName(m_file);
+    m_db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
     if (!QFileInfo(m_file).isFile())
         return;
     const bool journalWasThere = QFileInfo::exists(m_file + u"-journal"_s);
-    m_connected = tellingErrors([&db] {
-        if (!db.open())
-            throw engineErrorFrom(db.lastError(), QString());
-        Maintenance::configureConnection(db);
+    m_connected = tellingErrors([this] {
+        if (!m_db.open())
+            throw engineErrorFrom(m_db.lastError(), QString());
+        Maintenance::configureConnection(m_db);
     });
     if (!m_connected)
         return;
-    Sql::setRepair(db, [this](const QString &table) { repairDamage(table); });
+    Sql::setRepair(m_db, [this](const QString &table) { repairDamage(table); });
     tellingErrors([this, journalWasThere] { checkFileAfterInterruptedWrite(journalWasThere); });
 }
 

@@ -95,6 +95,8 @@ private:
     TellUserFn m_tellUser;
     QString m_connectionName;
     QString m_file;
+    // The connection, kept rather than looked up by name at every statement.
+    QSqlDatabase m_db;
     bool m_connected = false;
     QSet<QString> m_passwords;
     TDM *m_previous = nullptr;
