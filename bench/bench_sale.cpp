@@ -1,9 +1,13 @@
 // The till's paths on a store of 1,000 to 1,000,000 rows, each against a
 // bare baseline measured in the same run: statements prepared once (and
 // reset once read), the same rows and random products, the two taking
-// turns, several passes with the median and the spread printed. Not run by CI: build, then run bin/bench_sale by hand
-// (--small for the small stores only, --passes N). The stores are built
-// once under /tmp/kvtl-bench (KVTL_BENCH_DIR) and reused.
+// turns, several passes with the median and the spread printed. The first
+// use after a start is measured on its own, the small and the large store
+// taking turns, with a warm and with a cold disk cache.
+//
+// Not run by CI: build, then run bin/bench_sale by hand (--small for the
+// small stores only, --first-use for the first use only, --passes N). The
+// stores are built once under /tmp/kvtl-bench (KVTL_BENCH_DIR) and reused.
 
 #include "BenchStore.h"
 #include "Timing.h"
@@ -20,11 +24,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <unistd.h>
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 
@@ -60,13 +63,12 @@ QVariant firstValue(QSqlQuery &query, const QVariantList &values = {})
     return value;
 }
 
-double residentMegabytes()
+// The memory the process has taken from the heap and not given back (the
+// resident size would not show what is freed and taken again).
+double heapMegabytes()
 {
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const struct mallinfo2 heap = ::mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 double microsecondsOf(const std::function<void()> &work)
@@ -257,14 +259,14 @@ ListOpening openCompletionList(BenchStore &store, Samples &typing)
 {
     ListOpening opening;
     for (int pass = 0; pass < Passes; ++pass) {
-        const double before = residentMegabytes();
+        const double before = heapMegabytes();
         std::unique_ptr<TCompletionModel> model;
         opening.time.add(microsecondsOf([&] {
             model = std::make_unique<TCompletionModel>(
                 [&store](const QString &text, int limit) { return ProductIDsStartingWith(store.dm(), text, limit); });
             model->setText(QString());
         }));
-        opening.megabytes = std::max(opening.megabytes, residentMegabytes() - before);
+        opening.megabytes = std::max(opening.megabytes, heapMegabytes() - before);
         const QString code = productID(store.randomProduct());
         typing.add(microsecondsOf([&] {
             for (int length = 1; length <= code.size(); ++length)
@@ -280,10 +282,10 @@ ListOpening fillProductList(BenchStore &store)
     ListOpening opening;
     const int passes = store.size().products > 100000 ? 1 : Passes;
     for (int pass = 0; pass < passes; ++pass) {
-        const double before = residentMegabytes();
+        const double before = heapMegabytes();
         QStringList list;
         opening.time.add(microsecondsOf([&] { FillProductList(store.dm(), list); }));
-        opening.megabytes = std::max(opening.megabytes, residentMegabytes() - before);
+        opening.megabytes = std::max(opening.megabytes, heapMegabytes() - before);
     }
     return opening;
 }
@@ -331,18 +333,25 @@ void firstUsePass(BenchStore &store, bool cold, FirstUse &result)
     }));
 }
 
-FirstUse firstUse(BenchStore &store, bool cold)
+// The first use on the small and on the large store, the two taking turns.
+void firstUseInTurns(BenchStore &small, FirstUse &onSmall, BenchStore &large, FirstUse &onLarge, bool cold)
 {
-    FirstUse result;
     if (!cold) {
         // Once untimed, so that the pages a start reads are in the disk cache.
         FirstUse warmingUp;
-        firstUsePass(store, false, warmingUp);
+        firstUsePass(small, false, warmingUp);
+        firstUsePass(large, false, warmingUp);
     }
-    const int passes = cold ? std::min(Passes, 3) : Passes;
-    for (int pass = 0; pass < passes; ++pass)
-        firstUsePass(store, cold, result);
-    return result;
+    const int passes = cold ? std::min(Passes, 5) : Passes;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass % 2 == 0) {
+            firstUsePass(small, cold, onSmall);
+            firstUsePass(large, cold, onLarge);
+        } else {
+            firstUsePass(large, cold, onLarge);
+            firstUsePass(small, cold, onSmall);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- till statements
@@ -428,6 +437,10 @@ Measured measure(const StoreSize &size)
     Measured m;
     m.size = size.name();
     std::fprintf(stderr, "measuring on %s ...\n", qPrintable(m.size));
+    // The statements over the stored sales first, before the run adds its own.
+    m.endOfDay = endOfDay(store);
+    m.waiting = waitingRows(store);
+    m.endOfWeek = endOfWeek(store);
     int invoices = 0;
     m.byCode = lineCompletion(store, false);
     m.byBarCode = lineCompletion(store, true);
@@ -437,9 +450,6 @@ Measured measure(const StoreSize &size)
     m.stock = stockWalk(store);
     m.completionList = openCompletionList(store, m.typing);
     m.filledList = fillProductList(store);
-    m.endOfDay = endOfDay(store);
-    m.waiting = waitingRows(store);
-    m.endOfWeek = endOfWeek(store);
     store.removeStoredSales();
     return m;
 }
@@ -465,7 +475,7 @@ void printMeasured(const QList<Measured> &sizes)
     for (const Measured &m : sizes) {
         const double milliseconds = m.completionList.time.median() / 1000;
         PrintFigure(u"product list for completion, opening"_s, m.size,
-                    m.completionList.time.text() + u", "_s + QString::number(m.completionList.megabytes, 'f', 1)
+                    m.completionList.time.text() + u", "_s + QString::number(m.completionList.megabytes, 'f', 2)
                         + u" MB more"_s,
                     u"< 50 ms, < 20 MB"_s, milliseconds < 50 && m.completionList.megabytes < 20);
     }
@@ -477,7 +487,7 @@ void printMeasured(const QList<Measured> &sizes)
         std::printf("  %-44s %-30s %s per letter typed\n", "product list for completion, typing", qPrintable(m.size),
                     qPrintable(m.typing.text()));
     for (const Measured &m : sizes)
-        std::printf("  %-44s %-30s %s, %.1f MB more\n", "product list filled whole (FillProductList)",
+        std::printf("  %-44s %-30s %s, %.2f MB more\n", "product list filled whole (FillProductList)",
                     qPrintable(m.size), qPrintable(m.filledList.time.text()), m.filledList.megabytes);
     for (const Measured &m : sizes)
         std::printf("  %-44s %-30s %s\n", "end of day, five statements", qPrintable(m.size),
@@ -516,27 +526,25 @@ int main(int argc, char **argv)
     const StoreSize large{1000000, 1000000, 10000, 50000};
     const StoreSize &biggest = smallOnly ? reference : large;
 
-    QList<Measured> measured{measure(small)};
-    if (!smallOnly)
-        measured.append(measure(large));
-    printMeasured(measured);
+    if (!arguments.contains(u"--first-use"_s)) {
+        QList<Measured> measured{measure(small)};
+        if (!smallOnly)
+            measured.append(measure(large));
+        printMeasured(measured);
+    }
 
     std::fprintf(stderr, "measuring the first use after a start ...\n");
     FirstUse smallWarm;
     FirstUse smallCold;
-    {
-        BenchStore store(reference);
-        smallWarm = firstUse(store, false);
-        smallCold = firstUse(store, true);
-        store.removeStoredSales();
-    }
     FirstUse largeWarm;
     FirstUse largeCold;
     {
-        BenchStore store(biggest);
-        largeWarm = firstUse(store, false);
-        largeCold = firstUse(store, true);
-        store.removeStoredSales();
+        BenchStore smallStore(reference);
+        BenchStore largeStore(biggest);
+        firstUseInTurns(smallStore, smallWarm, largeStore, largeWarm, false);
+        firstUseInTurns(smallStore, smallCold, largeStore, largeCold, true);
+        smallStore.removeStoredSales();
+        largeStore.removeStoredSales();
     }
     PrintHeading(u"First use after a start of the database module in this process (its own page cache empty)"_s);
     printFirstUse(u"warm disk cache"_s, reference, smallWarm, biggest, largeWarm, 3.0);

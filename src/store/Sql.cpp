@@ -10,8 +10,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QTime>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -32,12 +35,18 @@ QVariant textOrNull(const DateOrTime &value, const QString &format)
 // and reports past that push out the ones used longest ago.
 constexpr int KeptPerConnection = 256;
 
+// A prepared statement and the number of values it takes.
+struct Kept {
+    QSqlQuery query;
+    int marks = 0;
+};
+
 // What the data path keeps for one connection.
 struct Connection {
     // The driver the statements were prepared on; a connection opened again
     // under the same name has another, and the statements are dropped.
     const QSqlDriver *driver = nullptr;
-    QCache<QString, QSqlQuery> statements{KeptPerConnection};
+    QCache<QString, Kept> statements{KeptPerConnection};
     Sql::RepairFn repair;
     // Damage met inside a transaction, repaired once the transaction has ended.
     std::optional<QString> damagedTable;
@@ -62,18 +71,19 @@ Connection &connectionOf(const QSqlDatabase &db)
     return *connection;
 }
 
-QSqlQuery &keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement,
-                         const QString &table)
+Kept &keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement, const QString &table)
 {
-    if (QSqlQuery *kept = connection.statements.object(statement))
+    if (Kept *kept = connection.statements.object(statement))
         return *kept;
-    auto prepared = std::make_unique<QSqlQuery>(db);
-    prepared->setForwardOnly(true);
-    if (!prepared->prepare(statement))
-        throw engineErrorFrom(prepared->lastError(), table);
-    QSqlQuery &query = *prepared;
+    auto prepared = std::make_unique<Kept>(Kept{QSqlQuery(db)});
+    prepared->query.setForwardOnly(true);
+    if (!prepared->query.prepare(statement))
+        throw engineErrorFrom(prepared->query.lastError(), table);
+    prepared->marks = sqlite3_bind_parameter_count(static_cast<sqlite3_stmt *>(
+        *static_cast<void *const *>(prepared->query.result()->handle().constData())));
+    Kept &kept = *prepared;
     connection.statements.insert(statement, prepared.release());
-    return query;
+    return kept;
 }
 
 // Runs a kept statement once and hands it to read while it is positioned
@@ -82,7 +92,13 @@ template <typename Read>
 auto runKept(const QSqlDatabase &db, const QString &statement, const QVariantList &values, const QString &table,
              Read &&read)
 {
-    QSqlQuery &query = keptStatement(connectionOf(db), db, statement, table);
+    Kept &kept = keptStatement(connectionOf(db), db, statement, table);
+    // A value missing would leave the one bound at the last run in its place.
+    if (values.size() != kept.marks) {
+        throw EDBEngineError::withText(EngineCode::StatementError,
+                                       u"%1 values for the %2 parameters of: %3"_s.arg(values.size()).arg(kept.marks).arg(statement));
+    }
+    QSqlQuery &query = kept.query;
     struct Reset {
         QSqlQuery &query;
         ~Reset() { query.finish(); }

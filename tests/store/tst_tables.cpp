@@ -171,6 +171,17 @@ private slots:
         }
     }
 
+    // A statement kept from an earlier run never runs with a value of that
+    // run in place of one the caller left out.
+    void aKeptStatementTakesAllItsValues()
+    {
+        TTable stores = openTable(u"Stores"_s);
+        stores.appendRecord({u"S1"_s, u"Main"_s, 1});
+        const QString statement = u"SELECT Name FROM Stores WHERE StoreID = ? OR Name = ?"_s;
+        QCOMPARE(Sql::select(store->db(), statement, {u"S9"_s, u"Main"_s}).count(), 1);
+        QVERIFY_THROWS_EXCEPTION(EDBEngineError, Sql::select(store->db(), statement, {u"S9"_s}));
+    }
+
     void aTransactionKeepsAllOrNothing()
     {
         TTable stores = openTable(u"Stores"_s);
