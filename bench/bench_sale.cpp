@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -63,12 +64,43 @@ QVariant firstValue(QSqlQuery &query, const QVariantList &values = {})
     return value;
 }
 
-// The memory the process has taken from the heap and not given back (the
-// resident size would not show what is freed and taken again).
+// The memory the process has taken from the heap and not given back.
 double heapMegabytes()
 {
     const struct mallinfo2 heap = ::mallinfo2();
     return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+double statusMegabytes(const QByteArray &name)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(name + ':')))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// What a piece of work costs in memory: the heap it keeps taken when it is
+// done, and how far the resident size rose while it ran (its peak).
+struct MemoryGrowth {
+    double kept = 0;
+    double peak = 0;
+};
+
+MemoryGrowth memoryGrowthOf(const std::function<void()> &work)
+{
+    QFile clearPeak(u"/proc/self/clear_refs"_s);
+    if (clearPeak.open(QIODevice::WriteOnly))
+        clearPeak.write("5");
+    clearPeak.close();
+    const double heapBefore = heapMegabytes();
+    const double residentBefore = statusMegabytes("VmRSS");
+    work();
+    return {heapMegabytes() - heapBefore, statusMegabytes("VmHWM") - residentBefore};
 }
 
 double microsecondsOf(const std::function<void()> &work)
@@ -250,8 +282,23 @@ Compared stockWalk(BenchStore &store)
 
 struct ListOpening {
     Samples time;
-    double megabytes = 0;
+    MemoryGrowth memory;
+
+    QString text() const
+    {
+        return time.text() + u", "_s + QString::number(memory.kept, 'f', 2) + u" MB kept, peak +"_s
+               + QString::number(memory.peak, 'f', 2) + u" MB"_s;
+    }
 };
+
+void addOpening(ListOpening &opening, const std::function<void()> &open)
+{
+    double microseconds = 0;
+    const MemoryGrowth growth = memoryGrowthOf([&] { microseconds = microsecondsOf(open); });
+    opening.time.add(microseconds);
+    opening.memory.kept = std::max(opening.memory.kept, growth.kept);
+    opening.memory.peak = std::max(opening.memory.peak, growth.peak);
+}
 
 // The product list for completion: the model over the index, opened (its
 // first values read) and then following what is typed.
@@ -259,14 +306,12 @@ ListOpening openCompletionList(BenchStore &store, Samples &typing)
 {
     ListOpening opening;
     for (int pass = 0; pass < Passes; ++pass) {
-        const double before = heapMegabytes();
         std::unique_ptr<TCompletionModel> model;
-        opening.time.add(microsecondsOf([&] {
+        addOpening(opening, [&] {
             model = std::make_unique<TCompletionModel>(
                 [&store](const QString &text, int limit) { return ProductIDsStartingWith(store.dm(), text, limit); });
             model->setText(QString());
-        }));
-        opening.megabytes = std::max(opening.megabytes, heapMegabytes() - before);
+        });
         const QString code = productID(store.randomProduct());
         typing.add(microsecondsOf([&] {
             for (int length = 1; length <= code.size(); ++length)
@@ -282,10 +327,8 @@ ListOpening fillProductList(BenchStore &store)
     ListOpening opening;
     const int passes = store.size().products > 100000 ? 1 : Passes;
     for (int pass = 0; pass < passes; ++pass) {
-        const double before = heapMegabytes();
         QStringList list;
-        opening.time.add(microsecondsOf([&] { FillProductList(store.dm(), list); }));
-        opening.megabytes = std::max(opening.megabytes, heapMegabytes() - before);
+        addOpening(opening, [&] { FillProductList(store.dm(), list); });
     }
     return opening;
 }
@@ -404,12 +447,14 @@ Samples endOfWeek(BenchStore &store)
         "[SaleItems] ON Refunds.[Invoice] = [SaleItems].[Invoice] GROUP BY Day"_s,
         u"SELECT Sum(Refunds.Amount) AS Refund FROM Refunds"_s};
     Samples samples;
-    samples.add(microsecondsOf([&] {
-        for (const QString &statement : statements) {
-            TQuery query(store.dm().DB(), statement);
-            query.open();
-        }
-    }));
+    for (int pass = 0; pass < std::min(Passes, 3); ++pass) {
+        samples.add(microsecondsOf([&] {
+            for (const QString &statement : statements) {
+                TQuery query(store.dm().DB(), statement);
+                query.open();
+            }
+        }));
+    }
     return samples;
 }
 
@@ -473,11 +518,9 @@ void printMeasured(const QList<Measured> &sizes)
         PrintRatio(u"sale completion (synchronous=FULL)"_s, m.size, m.saleFlushed.ours, u"bare writes"_s,
                    m.saleFlushed.baseline, 1.2);
     for (const Measured &m : sizes) {
-        const double milliseconds = m.completionList.time.median() / 1000;
-        PrintFigure(u"product list for completion, opening"_s, m.size,
-                    m.completionList.time.text() + u", "_s + QString::number(m.completionList.megabytes, 'f', 2)
-                        + u" MB more"_s,
-                    u"< 50 ms, < 20 MB"_s, milliseconds < 50 && m.completionList.megabytes < 20);
+        const ListOpening &list = m.completionList;
+        PrintFigure(u"product list for completion, opening"_s, m.size, list.text(), u"< 50 ms, < 20 MB"_s,
+                    list.time.median() < 50000 && std::max(list.memory.kept, list.memory.peak) < 20);
     }
     PrintHeading(u"For the record (no goal)"_s);
     for (const Measured &m : sizes)
@@ -487,8 +530,8 @@ void printMeasured(const QList<Measured> &sizes)
         std::printf("  %-44s %-30s %s per letter typed\n", "product list for completion, typing", qPrintable(m.size),
                     qPrintable(m.typing.text()));
     for (const Measured &m : sizes)
-        std::printf("  %-44s %-30s %s, %.2f MB more\n", "product list filled whole (FillProductList)",
-                    qPrintable(m.size), qPrintable(m.filledList.time.text()), m.filledList.megabytes);
+        std::printf("  %-44s %-30s %s\n", "product list filled whole (FillProductList)", qPrintable(m.size),
+                    qPrintable(m.filledList.text()));
     for (const Measured &m : sizes)
         std::printf("  %-44s %-30s %s\n", "end of day, five statements", qPrintable(m.size),
                     qPrintable(m.endOfDay.text()));

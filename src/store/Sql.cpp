@@ -71,6 +71,13 @@ Connection &connectionOf(const QSqlDatabase &db)
     return *connection;
 }
 
+// The number of ? marks of a prepared statement, as the engine counts them.
+int marksOf(const QSqlQuery &query)
+{
+    const QVariant handle = query.result()->handle();
+    return sqlite3_bind_parameter_count(*static_cast<sqlite3_stmt *const *>(handle.constData()));
+}
+
 Kept &keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement, const QString &table)
 {
     if (Kept *kept = connection.statements.object(statement))
@@ -79,8 +86,7 @@ Kept &keptStatement(Connection &connection, const QSqlDatabase &db, const QStrin
     prepared->query.setForwardOnly(true);
     if (!prepared->query.prepare(statement))
         throw engineErrorFrom(prepared->query.lastError(), table);
-    prepared->marks = sqlite3_bind_parameter_count(static_cast<sqlite3_stmt *>(
-        *static_cast<void *const *>(prepared->query.result()->handle().constData())));
+    prepared->marks = marksOf(prepared->query);
     Kept &kept = *prepared;
     connection.statements.insert(statement, prepared.release());
     return kept;
@@ -95,8 +101,9 @@ auto runKept(const QSqlDatabase &db, const QString &statement, const QVariantLis
     Kept &kept = keptStatement(connectionOf(db), db, statement, table);
     // A value missing would leave the one bound at the last run in its place.
     if (values.size() != kept.marks) {
-        throw EDBEngineError::withText(EngineCode::StatementError,
-                                       u"%1 values for the %2 parameters of: %3"_s.arg(values.size()).arg(kept.marks).arg(statement));
+        throw EDBEngineError::withText(
+            EngineCode::StatementError,
+            u"%1 values for the %2 parameters of: %3"_s.arg(values.size()).arg(kept.marks).arg(statement));
     }
     QSqlQuery &query = kept.query;
     struct Reset {
