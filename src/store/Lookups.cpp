@@ -5,9 +5,6 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace {
 TTable &opened(TDM &dm, TTable &table)
 {
@@ -15,40 +12,90 @@ TTable &opened(TDM &dm, TTable &table)
     return table;
 }
 
-// The rows, in the given order, whose field equals the value; only the
-// fields asked for are read, and the value is bound, never pasted in.
-QSqlQuery selectWhere(TDM &dm, TTable &table, const QString &fields, const QString &field, const QVariant &value,
-                      const QString &order, const QString &limit = {})
+// The statement that reads the fields of the rows whose field equals a
+// bound value, in the given order. Each lookup writes its statement once.
+QString selectWhere(const QString &table, const QString &fields, const QString &field, const QString &order,
+                    const QString &limit = {})
+{
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table)
+           + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order + limit;
+}
+
+QString selectFirstWhere(const QString &table, const QString &fields, const QString &field, const QString &order)
+{
+    return selectWhere(table, fields, field, order, QStringLiteral(" LIMIT 1"));
+}
+
+// The rows of such a statement, with the value bound, never pasted in.
+Sql::Rows rowsWhere(TDM &dm, TTable &table, const QString &statement, const QVariant &value)
 {
     opened(dm, table);
-    return Sql::run(dm.DB(),
-                    QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + Sql::quoted(table.name())
-                        + QStringLiteral(" WHERE ") + Sql::quoted(field) + QStringLiteral(" = ? ORDER BY ") + order
-                        + limit,
-                    {value}, table.name());
+    return Sql::select(dm.DB(), statement, {value}, table.name());
 }
 
-std::optional<QSqlRecord> firstWhere(TDM &dm, TTable &table, const QString &fields, const QString &field,
-                                     const QVariant &value, const QString &order)
+// The first row's values, empty when there is none.
+QVariantList firstWhere(TDM &dm, TTable &table, const QString &statement, const QVariant &value)
 {
-    QSqlQuery query = selectWhere(dm, table, fields, field, value, order, QStringLiteral(" LIMIT 1"));
-    if (!query.next())
-        return std::nullopt;
-    return query.record();
+    const Sql::Rows rows = rowsWhere(dm, table, statement, value);
+    return rows.isEmpty() ? QVariantList() : rows.row(0);
 }
 
-// Fills a list from one field of every row, in primary order; the list is
-// only replaced once the whole table has been read.
+// Fills a list from one field of every row, in primary order, reading that
+// field alone; the list is only replaced once the whole table has been read.
 void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, bool skipBlank = false)
 {
+    opened(dm, table);
+    QStringList order;
+    for (const QString &key : table.keyFields())
+        order.append(Sql::quoted(key));
+    const Sql::Rows rows = Sql::select(
+        dm.DB(),
+        QStringLiteral("SELECT ") + Sql::quoted(field) + QStringLiteral(" FROM ") + Sql::quoted(table.name())
+            + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))),
+        {}, table.name());
     QStringList filled;
-    const QList<TRecord> rows = opened(dm, table).rows();
-    for (const TRecord &row : rows) {
-        const QString text = row.asString(field);
+    filled.reserve(rows.count());
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString text = rows.value(i, 0).toString();
         if (!skipBlank || !text.trimmed().isEmpty())
             filled.append(text);
     }
     list = filled;
+}
+
+// The statement that reads, in order, up to a bound number of distinct
+// values of an indexed field from a bound text on.
+QString selectFrom(const QString &table, const QString &field)
+{
+    const QString column = Sql::quoted(field);
+    return QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + Sql::quoted(table)
+           + QStringLiteral(" WHERE ") + column + QStringLiteral(" >= ? AND trim(") + column
+           + QStringLiteral(") <> '' ORDER BY ") + column + QStringLiteral(" LIMIT ?");
+}
+
+// Up to `limit` distinct values that start with the text, each form of the
+// text read from the index where it would stand.
+QStringList valuesStartingWith(TDM &dm, TTable &table, const QString &statement, const QString &text, int limit)
+{
+    opened(dm, table);
+    // Empty, not null: nothing typed starts the list at its first value.
+    const QString typed = text.isNull() ? QStringLiteral("") : text;
+    QStringList forms{typed, typed.toUpper(), typed.toLower()};
+    forms.removeDuplicates();
+    QStringList values;
+    for (const QString &form : forms) {
+        const Sql::Rows rows = Sql::select(dm.DB(), statement, {form, limit}, table.name());
+        for (int i = 0; i < rows.count(); ++i) {
+            const QString value = rows.value(i, 0).toString();
+            // The index holds the values in order: the first that does not start with the form ends them.
+            if (!value.startsWith(form))
+                break;
+            values.append(value);
+        }
+    }
+    values.removeDuplicates();
+    values.sort();
+    return values.mid(0, limit);
 }
 
 QString todayYearMonth()
@@ -56,10 +103,12 @@ QString todayYearMonth()
     return Clock::instance().today().toString(QStringLiteral("yyMM"));
 }
 
-std::optional<QSqlRecord> customerByPhone(TDM &dm, const QString &phone)
+QVariantList customerByPhone(TDM &dm, const QString &phone)
 {
-    return firstWhere(dm, dm.tblCustomers, QStringLiteral("CustID"), QStringLiteral("HomePhone"), phone,
-                      QStringLiteral("CustID"));
+    static const QString statement =
+        selectFirstWhere(QStringLiteral("Customers"), QStringLiteral("CustID"), QStringLiteral("HomePhone"),
+                         QStringLiteral("CustID"));
+    return firstWhere(dm, dm.tblCustomers, statement, phone);
 }
 }
 
@@ -67,8 +116,9 @@ int NextInvoiceCounter(TDM &dm)
 {
     // The last invoice in key order; an earlier month starts the counter
     // again, the same or a later one (a clock set back) carries it on.
-    const std::optional<TRecord> last = opened(dm, dm.tblSales).last();
-    QString invoice = last ? last->asString(QStringLiteral("Invoice")) : QString();
+    static const QString lastInvoice = QStringLiteral("SELECT Invoice FROM Sales ORDER BY Invoice DESC LIMIT 1");
+    opened(dm, dm.tblSales);
+    QString invoice = Sql::selectValue(dm.DB(), lastInvoice, {}, dm.tblSales.name()).toString();
     if (invoice.isEmpty() || LeftText(invoice, 4) < todayYearMonth())
         invoice = QStringLiteral("000000");
     return StrToInt(RightText(invoice, 6)) + 1;
@@ -81,23 +131,23 @@ QString NextInvoiceNumber(TDM &dm)
 
 bool CustomerExistsByPhone(TDM &dm, const QString &phone)
 {
-    return customerByPhone(dm, phone).has_value();
+    return !customerByPhone(dm, phone).isEmpty();
 }
 
 int CustomerIDByPhone(TDM &dm, const QString &phone)
 {
-    const std::optional<QSqlRecord> customer = customerByPhone(dm, phone);
-    return customer ? customer->value(0).toInt() : 0;
+    return customerByPhone(dm, phone).value(0).toInt();
 }
 
 QList<QStringList> CustomerComboRows(TDM &dm, const QString &phone)
 {
     QList<QStringList> items;
-    QSqlQuery customers = selectWhere(dm, dm.tblCustomers, QStringLiteral("CustID, LastName, FirstName"),
-                                      QStringLiteral("HomePhone"), phone, QStringLiteral("CustID"));
-    while (customers.next())
-        items.append({customers.value(0).toString(), customers.value(1).toString(), QString(),
-                      customers.value(2).toString()});
+    static const QString statement = selectWhere(QStringLiteral("Customers"), QStringLiteral("CustID, LastName, FirstName"),
+                                                 QStringLiteral("HomePhone"), QStringLiteral("CustID"));
+    const Sql::Rows customers = rowsWhere(dm, dm.tblCustomers, statement, phone);
+    for (int i = 0; i < customers.count(); ++i)
+        items.append({customers.value(i, 0).toString(), customers.value(i, 1).toString(), QString(),
+                      customers.value(i, 2).toString()});
     return items;
 }
 
@@ -108,29 +158,29 @@ CustomerDetails GetCustomer(TDM &dm, const QString &custID)
     const int number = custID.trimmed().toInt(&isNumber);
     if (!isNumber)
         return {};
-    const std::optional<QSqlRecord> customer =
-        firstWhere(dm, dm.tblCustomers, QStringLiteral("LastName, FirstName, Gender"),
-                   QStringLiteral("CustID"), number, QStringLiteral("CustID"));
-    if (!customer)
+    static const QString statement = selectFirstWhere(QStringLiteral("Customers"), QStringLiteral("LastName, FirstName, Gender"),
+                                                      QStringLiteral("CustID"), QStringLiteral("CustID"));
+    const QVariantList customer = firstWhere(dm, dm.tblCustomers, statement, number);
+    if (customer.isEmpty())
         return {};
-    return {customer->value(0).toString(), customer->value(1).toString(), customer->value(2).toInt()};
+    return {customer[0].toString(), customer[1].toString(), customer[2].toInt()};
 }
 
 ProductDetails GetProduct(TDM &dm, const QString &productID)
 {
-    const std::optional<QSqlRecord> product =
-        firstWhere(dm, dm.tblProducts, QStringLiteral("Description, SellingPrice"),
-                   QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
-    if (!product)
+    static const QString statement = selectFirstWhere(QStringLiteral("Products"), QStringLiteral("Description, SellingPrice"),
+                                                      QStringLiteral("ProductID"), QStringLiteral("ProductID"));
+    const QVariantList product = firstWhere(dm, dm.tblProducts, statement, productID);
+    if (product.isEmpty())
         return {QString(), FixedTwoDecimals(0)};
-    return {product->value(0).toString(), FixedTwoDecimals(product->value(1).toDouble())};
+    return {product[0].toString(), FixedTwoDecimals(product[1].toDouble())};
 }
 
 QString ProductIDByUPC(TDM &dm, const QString &upc)
 {
-    const std::optional<QSqlRecord> product = firstWhere(dm, dm.tblProducts, QStringLiteral("ProductID"),
-                                                         QStringLiteral("UPCCode"), upc, QStringLiteral("ProductID"));
-    return product ? product->value(0).toString() : QString();
+    static const QString statement = selectFirstWhere(QStringLiteral("Products"), QStringLiteral("ProductID"),
+                                                      QStringLiteral("UPCCode"), QStringLiteral("ProductID"));
+    return firstWhere(dm, dm.tblProducts, statement, upc).value(0).toString();
 }
 
 bool IsUPCCode(const QString &text)
@@ -140,23 +190,24 @@ bool IsUPCCode(const QString &text)
 
 QString PaymentTypeName(TDM &dm, int id)
 {
-    const std::optional<QSqlRecord> type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("PaymentType"),
-                                                      QStringLiteral("ID"), id, QStringLiteral("ID"));
-    return type ? type->value(0).toString() : QString();
+    static const QString statement = selectFirstWhere(QStringLiteral("PaymentTypes"), QStringLiteral("PaymentType"),
+                                                      QStringLiteral("ID"), QStringLiteral("ID"));
+    return firstWhere(dm, dm.tblPaymentTypes, statement, id).value(0).toString();
 }
 
 int PaymentTypeID(TDM &dm, const QString &name)
 {
-    const std::optional<QSqlRecord> type = firstWhere(dm, dm.tblPaymentTypes, QStringLiteral("ID"),
-                                                      QStringLiteral("PaymentType"), name, QStringLiteral("ID"));
-    return type ? type->value(0).toInt() : -1;
+    static const QString statement = selectFirstWhere(QStringLiteral("PaymentTypes"), QStringLiteral("ID"),
+                                                      QStringLiteral("PaymentType"), QStringLiteral("ID"));
+    const QVariantList type = firstWhere(dm, dm.tblPaymentTypes, statement, name);
+    return type.isEmpty() ? -1 : type[0].toInt();
 }
 
 QString EmployeeIDByName(TDM &dm, const QString &name)
 {
-    const std::optional<QSqlRecord> employee = firstWhere(dm, dm.tblEmployees, QStringLiteral("EmployeeID"),
-                                                          QStringLiteral("Name"), name, QStringLiteral("EmployeeID"));
-    return employee ? employee->value(0).toString() : QString();
+    static const QString statement = selectFirstWhere(QStringLiteral("Employees"), QStringLiteral("EmployeeID"),
+                                                      QStringLiteral("Name"), QStringLiteral("EmployeeID"));
+    return firstWhere(dm, dm.tblEmployees, statement, name).value(0).toString();
 }
 
 void FillPhoneList(TDM &dm, QStringList &list)
@@ -182,6 +233,18 @@ void FillStoreList(TDM &dm, QStringList &list)
 void FillSupplierList(TDM &dm, QStringList &list)
 {
     fillList(dm, list, dm.tblSuppliers, QStringLiteral("SupplierID"));
+}
+
+QStringList ProductIDsStartingWith(TDM &dm, const QString &text, int limit)
+{
+    static const QString statement = selectFrom(QStringLiteral("Products"), QStringLiteral("ProductID"));
+    return valuesStartingWith(dm, dm.tblProducts, statement, text, limit);
+}
+
+QStringList PhonesStartingWith(TDM &dm, const QString &text, int limit)
+{
+    static const QString statement = selectFrom(QStringLiteral("Customers"), QStringLiteral("HomePhone"));
+    return valuesStartingWith(dm, dm.tblCustomers, statement, text, limit);
 }
 
 QString ExpandDateMacro(const QString &text)

@@ -52,12 +52,19 @@ int PaymentTypeID(TDM &dm, const QString &name);
 // The EmployeeID of the employee with exactly this name, empty when none.
 QString EmployeeIDByName(TDM &dm, const QString &name);
 
-// The list fillers: each clears the list and fills it in table order.
+// The list fillers: each clears the list and fills it in table order,
+// reading the one field it lists.
 void FillPhoneList(TDM &dm, QStringList &list);
 void FillPaymentTypeList(TDM &dm, QStringList &list);
 void FillProductList(TDM &dm, QStringList &list);
 void FillStoreList(TDM &dm, QStringList &list);
 void FillSupplierList(TDM &dm, QStringList &list);
+
+// The lists for completion over a large table (TCompletionModel): up to
+// `limit` distinct values starting with the text, in order, read from the
+// field's index as typed, in capitals and in small letters.
+QStringList ProductIDsStartingWith(TDM &dm, const QString &text, int limit);
+QStringList PhonesStartingWith(TDM &dm, const QString &text, int limit);
 
 // The text with every "%DATE%", in any letter case, replaced by today's
 // date as ISO date text.

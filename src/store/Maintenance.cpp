@@ -16,8 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace Maintenance {
 
-namespace {
-
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -26,16 +24,12 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool readsWithoutIndexes(const QSqlDatabase &db, const QString &table)
+bool insideTransaction(const QSqlDatabase &db)
 {
-    try {
-        // A filter keeps the engine from reading through any index.
-        Sql::run(db, u"SELECT count(*) FROM "_s + Sql::quoted(table) + u" NOT INDEXED WHERE 1"_s, {}, table);
-        return true;
-    } catch (const EDBEngineError &) {
-        return false;
-    }
+    return sqlite3_get_autocommit(handleOf(db)) == 0;
 }
+
+namespace {
 
 struct Object {
     QString type;
@@ -222,13 +216,22 @@ Columns tableColumns(const QSqlDatabase &db, const QString &table)
     Columns columns;
     std::map<int, QString> keyByPosition;
     QSqlQuery info = Sql::run(db, u"PRAGMA table_info("_s + Sql::quoted(table) + u')', {}, table);
+    QString integerKey;
     while (info.next()) {
-        columns.fields.append(info.value(1).toString());
-        if (const int keyPosition = info.value(5).toInt(); keyPosition > 0)
-            keyByPosition[keyPosition] = info.value(1).toString();
+        const QString field = info.value(1).toString();
+        columns.fields.append(field);
+        columns.defaults.append(info.value(4).toString());
+        if (const int keyPosition = info.value(5).toInt(); keyPosition > 0) {
+            keyByPosition[keyPosition] = field;
+            if (info.value(2).toString().compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0)
+                integerKey = field;
+        }
     }
     for (const auto &[position, field] : keyByPosition)
         columns.primaryKey.append(field);
+    // Only a sole key declared INTEGER is the row number itself.
+    if (columns.primaryKey == QStringList{integerKey})
+        columns.rowNumberField = integerKey;
     return columns;
 }
 
@@ -241,15 +244,14 @@ QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName)
     return fields;
 }
 
-void checkTable(const QSqlDatabase &db, const QString &table)
+void probeTable(const QSqlDatabase &db, const QString &table)
 {
-    const QString verdict =
-        Sql::scalar(db, u"PRAGMA quick_check("_s + Sql::quoted(table) + u')', {}, table).toString();
-    if (verdict == u"ok"_s)
-        return;
-    if (readsWithoutIndexes(db, table))
-        throw EDBEngineError(EngineCode::IndexPagesCorrupt, {table});
-    throw EDBEngineError(EngineCode::RecordBuffersCorrupt, {table});
+    Sql::run(db, u"SELECT * FROM "_s + Sql::quoted(table) + u" LIMIT 1"_s, {}, table);
+}
+
+bool fileIsSound(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, u"PRAGMA quick_check"_s).toString() == u"ok"_s;
 }
 
 void repair(const QSqlDatabase &db, const QString &table)

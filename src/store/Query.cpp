@@ -3,9 +3,6 @@
 #include "store/Dialect.h"
 #include "store/Sql.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 using namespace Qt::StringLiterals;
 
 TQuery::TQuery(QSqlDatabase db, QString sql, QVariantList values)
@@ -33,23 +30,17 @@ void TQuery::open()
 {
     m_fields.clear();
     m_rows.clear();
-    QSqlQuery query = Sql::run(m_db, engineStatement(), m_values + m_filterValues);
-    const QSqlRecord shape = query.record();
-    for (int i = 0; i < shape.count(); ++i)
-        m_fields.append(shape.fieldName(i));
-    while (query.next()) {
-        QVariantList values;
-        for (int i = 0; i < shape.count(); ++i)
-            values.append(query.value(i));
-        m_rows.append(TRecord(m_fields, values));
-    }
+    const Sql::Rows rows = Sql::select(m_db, engineStatement(), m_values + m_filterValues);
+    m_fields = rows.fields();
+    for (int i = 0; i < rows.count(); ++i)
+        m_rows.append(TRecord(m_fields, rows.row(i)));
 }
 
 int TQuery::execSQL()
 {
     m_fields.clear();
     m_rows.clear();
-    return Sql::runDialect(m_db, m_sql, m_values).numRowsAffected();
+    return Sql::write(m_db, TranslateDialect(m_sql), m_values).rowsAffected;
 }
 
 QVariant TQuery::value(const QString &field) const

@@ -54,7 +54,11 @@ TableDef sales(SchemaVersion version)
                {}};
     if (version == Version1_1) {
         t.fields += {text(u"StoreID"_s, 10), flag(u"Modified"_s), flag(u"Deleted"_s)};
-        t.indexes = {{u"StoreID"_s, {u"StoreID"_s}}};
+        // The day's and the customer's sales, and the rows waiting for the server.
+        t.indexes = {{u"StoreID"_s, {u"StoreID"_s}},
+                     {u"Date"_s, {u"DateTime"_s}, true},
+                     {u"CustID"_s, {u"CustID"_s}},
+                     {u"Modified"_s, {u"Modified"_s}}};
     }
     return t;
 }
@@ -84,7 +88,11 @@ TableDef refunds(SchemaVersion version)
         t.fields[4].defaultValue = 0;
         t.fields += {text(u"StoreID"_s, 10), flag(u"Modified"_s), flag(u"Deleted"_s)};
         t.primaryKey = {u"StoreID"_s, u"RefundID"_s};
-        t.indexes = {{u"StoreID"_s, {u"StoreID"_s}}};
+        // RefundID alone: the numbering takes the largest over every store.
+        t.indexes = {{u"StoreID"_s, {u"StoreID"_s}},
+                     {u"Invoice"_s, {u"Invoice"_s}},
+                     {u"Date"_s, {u"DateTime"_s}, true},
+                     {u"RefundID"_s, {u"RefundID"_s}}};
     }
     return t;
 }
@@ -98,8 +106,11 @@ TableDef customers(SchemaVersion version)
                 integer(u"Gender"_s), memo(u"Notes"_s)},
                {u"CustID"_s},
                {{u"HomePhone"_s, {u"HomePhone"_s}}}};
-    if (version == Version1_1)
+    if (version == Version1_1) {
         t.fields += {flag(u"Modified"_s), flag(u"Deleted"_s)};
+        // A customer's history is also asked for by last name.
+        t.indexes.append({u"LastName"_s, {u"LastName"_s}});
+    }
     return t;
 }
 
@@ -130,7 +141,10 @@ TableDef inventoryAmounts()
             {text(u"StoreID"_s, 10), text(u"SupplierID"_s), text(u"ProductID"_s), date(u"PurchaseDate"_s),
              integer(u"InventoryType"_s), integer(u"Quantity"_s)},
             {u"StoreID"_s, u"SupplierID"_s, u"ProductID"_s, u"PurchaseDate"_s, u"InventoryType"_s},
-            {{u"PurchaseDate"_s, {u"PurchaseDate"_s}}}};
+            // The key has the supplier before the product; the stock walk
+            // wants one product's batches at one store, by purchase date.
+            {{u"PurchaseDate"_s, {u"PurchaseDate"_s}},
+             {u"ProductBatches"_s, {u"StoreID"_s, u"ProductID"_s, u"PurchaseDate"_s}}}};
 }
 
 TableDef cashCount()
@@ -197,7 +211,8 @@ const QHash<QString, Builder> &builders()
          }},
         {u"PaidOuts"_s,
          [](SchemaVersion) {
-             return TableDef{u"PaidOuts"_s, {dateTime(u"DateTime"_s), money(u"Amount"_s)}, {u"DateTime"_s}, {}};
+             return TableDef{u"PaidOuts"_s, {dateTime(u"DateTime"_s), money(u"Amount"_s)}, {u"DateTime"_s},
+                             {{u"Date"_s, {u"DateTime"_s}, true}}};
          }},
         {u"Security"_s,
          [](SchemaVersion) {
@@ -344,8 +359,9 @@ QString columnDefinition(const FieldDef &field)
 
 QString createIndexStatement(const QString &table, const IndexDef &index)
 {
+    const QString indexed = index.byDate ? u"date("_s + quotedList(index.fields) + u')' : quotedList(index.fields);
     return u"CREATE INDEX "_s + Sql::quoted(sqlIndexName(table, index.name)) + u" ON "_s + Sql::quoted(table)
-           + u" ("_s + quotedList(index.fields) + u')';
+           + u" ("_s + indexed + u')';
 }
 
 QStringList createStatements(const TableDef &table, const QString &asName)

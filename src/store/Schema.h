@@ -23,6 +23,9 @@ struct FieldDef {
 struct IndexDef {
     QString name;          // the name the program asks for ("StoreID", "HomePhone", ...)
     QStringList fields;
+    // Indexes the calendar date of its one date-time field, which is what a
+    // day's statements compare (CAST(x AS DATE) = a date).
+    bool byDate = false;
 };
 
 struct SchemaVersion {

@@ -26,11 +26,29 @@ void TTable::open()
     const QSqlDatabase database = db();
     if (!Maintenance::tableExists(database, m_name))
         throw EDBEngineError(EngineCode::TableNotFound, {m_name});
-    Maintenance::checkTable(database, m_name);
+    Maintenance::probeTable(database, m_name);
     const Maintenance::Columns columns = Maintenance::tableColumns(database, m_name);
     m_fields = columns.fields;
     m_key = columns.primaryKey;
+    m_keyPositions.clear();
+    for (const QString &field : m_key)
+        m_keyPositions.append(int(m_fields.indexOf(field)));
+    m_rowNumberField = columns.rowNumberField;
+    readDefaults(columns.defaults);
+    m_indexFields.clear();
+    m_statements.clear();
     m_active = true;
+}
+
+// The defaults are worked out once, so a posted row can be completed
+// without reading it back.
+void TTable::readDefaults(const QStringList &expressions)
+{
+    QStringList values;
+    for (const QString &expression : expressions)
+        values.append(expression.isEmpty() ? u"NULL"_s : expression);
+    const Sql::Rows defaults = Sql::select(db(), u"SELECT "_s + values.join(u", "_s), {}, m_name);
+    m_defaults = defaults.row(0);
 }
 
 void TTable::close()
@@ -61,10 +79,13 @@ QStringList TTable::indexFields(const QString &index) const
     requireOpen();
     if (index.isEmpty())
         return m_key;
+    if (const auto known = m_indexFields.constFind(index); known != m_indexFields.cend())
+        return *known;
     const QStringList fields = Maintenance::indexColumns(db(), Schema::sqlIndexName(m_name, index));
     if (fields.isEmpty())
         throw EDBEngineError::withText(EngineCode::StatementError,
                                        u"Index '"_s + index + u"' does not exist in the table '"_s + m_name + u'\'');
+    m_indexFields.insert(index, fields);
     return fields;
 }
 
@@ -75,7 +96,22 @@ QString TTable::whereClause(const Selection &selection)
     return u" WHERE ("_s + TranslateDialect(selection.filter) + u')';
 }
 
-QString TTable::selectText(const Selection &selection, const Reading &reading) const
+const QString &TTable::remembered(const QString &key, const std::function<QString()> &write) const
+{
+    auto found = m_statements.constFind(key);
+    if (found == m_statements.cend())
+        found = m_statements.insert(key, write());
+    return *found;
+}
+
+const QString &TTable::selectText(const Selection &selection, const Reading &reading) const
+{
+    const QString key = u"SELECT "_s + QString::number(reading.limit) + (reading.reversed ? u" DESC "_s : u" "_s)
+                        + selection.index + u'|' + selection.filter;
+    return remembered(key, [&] { return writeSelect(selection, reading); });
+}
+
+QString TTable::writeSelect(const Selection &selection, const Reading &reading) const
 {
     QString statement = u"SELECT * FROM "_s + Sql::quoted(m_name) + whereClause(selection);
     QStringList fields = indexFields(selection.index);
@@ -97,14 +133,12 @@ QString TTable::selectText(const Selection &selection, const Reading &reading) c
 QList<TRecord> TTable::fetch(const QString &statement, const QVariantList &values) const
 {
     QList<TRecord> records;
-    QSqlQuery query = Sql::run(db(), statement, values, m_name);
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.append(query.value(i));
-        TRecord record(m_fields, row);
-        for (const QString &field : m_key)
-            record.m_key.append(record.value(field));
+    const Sql::Rows rows = Sql::select(db(), statement, values, m_name);
+    records.reserve(rows.count());
+    for (int i = 0; i < rows.count(); ++i) {
+        TRecord record(m_fields, rows.row(i));
+        for (int position : m_keyPositions)
+            record.m_key.append(record.m_values[position]);
         records.append(record);
     }
     return records;
@@ -133,8 +167,10 @@ std::optional<TRecord> TTable::last(const Selection &selection) const
 int TTable::count(const Selection &selection) const
 {
     requireOpen();
-    const QString statement = u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection);
-    return Sql::scalar(db(), statement, selection.values, m_name).toInt();
+    const QString &statement = remembered(u"COUNT|"_s + selection.filter, [&]() -> QString {
+        return u"SELECT count(*) FROM "_s + Sql::quoted(m_name) + whereClause(selection);
+    });
+    return Sql::selectValue(db(), statement, selection.values, m_name).toInt();
 }
 
 std::optional<TRecord> TTable::findKey(const QVariantList &values, const QString &index) const
@@ -181,33 +217,73 @@ TRecord TTable::appendRecord(const QVariantList &values)
     return record;
 }
 
+// Which fields a statement names, as a key for the statements written once.
+QString TTable::fieldsKey(const QString &kind, const QList<int> &positions)
+{
+    QString key = kind;
+    for (int position : positions)
+        key += u' ' + QString::number(position);
+    return key;
+}
+
 void TTable::insert(TRecord &record)
 {
-    QStringList columns;
-    QStringList marks;
+    QList<int> positions;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
         // An empty value leaves the field to its default (and an auto number to the table).
         if (!record.m_changed.contains(i) || record.m_values[i].isNull())
             continue;
-        columns.append(Sql::quoted(m_fields[i]));
-        marks.append(u"?"_s);
+        positions.append(i);
         values.append(record.m_values[i]);
     }
-    QString statement = u"INSERT INTO "_s + Sql::quoted(m_name);
-    if (columns.isEmpty())
-        statement += u" DEFAULT VALUES"_s;
-    else
-        statement += u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
-    const QSqlQuery query = Sql::run(db(), statement, values, m_name);
-    record = readBackInserted(query.lastInsertId());
+    const QString &statement = remembered(fieldsKey(u"INSERT"_s, positions), [&]() -> QString {
+        QStringList columns;
+        for (int position : positions)
+            columns.append(Sql::quoted(m_fields[position]));
+        QString written = u"INSERT INTO "_s + Sql::quoted(m_name);
+        if (columns.isEmpty())
+            return written + u" DEFAULT VALUES"_s;
+        return written + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s
+               + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+    });
+    const Sql::Written written = Sql::write(db(), statement, values, m_name);
+    completeInserted(record, written.lastInsertId);
 }
 
-TRecord TTable::readBackInserted(const QVariant &rowId) const
+void TTable::completeInserted(TRecord &record, const QVariant &rowId) const
 {
-    const QList<TRecord> found =
-        fetch(u"SELECT * FROM "_s + Sql::quoted(m_name) + u" WHERE rowid = ?"_s, {rowId});
-    return found.value(0);
+    QStringList numbered;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QVariant &value = record.m_values[i];
+        if (value.isNull())
+            value = m_defaults.value(i);
+        else
+            value = Sql::storedValue(value);
+        if (value.isNull() && m_key.contains(m_fields[i])) {
+            if (m_fields[i] == m_rowNumberField)
+                value = rowId;
+            else
+                numbered.append(m_fields[i]);
+        }
+    }
+    // A number that the table gives a field of a composite key (a refund's)
+    // is known only by reading it.
+    if (!numbered.isEmpty()) {
+        QStringList columns;
+        for (const QString &field : numbered)
+            columns.append(Sql::quoted(field));
+        const Sql::Rows assigned = Sql::select(db(), u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s
+                                                         + Sql::quoted(m_name) + u" WHERE rowid = ?"_s,
+                                               {rowId}, m_name);
+        for (int i = 0; i < numbered.size() && !assigned.isEmpty(); ++i)
+            record.m_values[m_fields.indexOf(numbered[i])] = assigned.value(0, i);
+    }
+    record.m_new = false;
+    record.m_changed.clear();
+    record.m_key.clear();
+    for (int position : m_keyPositions)
+        record.m_key.append(record.m_values[position]);
 }
 
 QString TTable::keyCondition() const
@@ -222,25 +298,32 @@ void TTable::update(TRecord &record)
 {
     if (record.m_changed.isEmpty())
         return;
-    QStringList assignments;
+    QList<int> positions;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!record.m_changed.contains(i))
             continue;
-        assignments.append(Sql::quoted(m_fields[i]) + u" = ?"_s);
+        positions.append(i);
         values.append(record.m_values[i]);
     }
-    Sql::run(db(), u"UPDATE "_s + Sql::quoted(m_name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
-                       + keyCondition(),
-             values + record.m_key, m_name);
+    const QString &statement = remembered(fieldsKey(u"UPDATE"_s, positions), [&]() -> QString {
+        QStringList assignments;
+        for (int position : positions)
+            assignments.append(Sql::quoted(m_fields[position]) + u" = ?"_s);
+        return u"UPDATE "_s + Sql::quoted(m_name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
+               + keyCondition();
+    });
+    Sql::write(db(), statement, values + record.m_key, m_name);
     record.m_changed.clear();
     record.m_key.clear();
-    for (const QString &field : m_key)
-        record.m_key.append(record.value(field));
+    for (int position : m_keyPositions)
+        record.m_key.append(record.m_values[position]);
 }
 
 void TTable::remove(const TRecord &record)
 {
     requireOpen();
-    Sql::run(db(), u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(), record.m_key, m_name);
+    const QString &statement =
+        remembered(u"DELETE"_s, [this]() -> QString { return u"DELETE FROM "_s + Sql::quoted(m_name) + u" WHERE "_s + keyCondition(); });
+    Sql::write(db(), statement, record.m_key, m_name);
 }

@@ -2,11 +2,13 @@
 
 #include "store/Record.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Which rows of a table a read returns and in what order: a filter in the
@@ -55,7 +57,8 @@ public:
     TRecord newRecord() const;
     // Stores a new row (insert) or the changed fields of a row read from the
     // table (update by its key). The record then holds the stored row,
-    // numbers assigned by the table included.
+    // defaults and numbers assigned by the table included; only a number
+    // assigned inside a composite key is read back.
     void post(TRecord &record);
     // Appends a whole record by position; more values than fields is an error.
     TRecord appendRecord(const QVariantList &values);
@@ -69,10 +72,15 @@ private:
         int limit = 0;
     };
     static QString whereClause(const Selection &selection);
-    QString selectText(const Selection &selection, const Reading &reading) const;
+    static QString fieldsKey(const QString &kind, const QList<int> &positions);
+    // A statement written once per opening and kept under its key.
+    const QString &remembered(const QString &key, const std::function<QString()> &write) const;
+    const QString &selectText(const Selection &selection, const Reading &reading) const;
+    QString writeSelect(const Selection &selection, const Reading &reading) const;
     QList<TRecord> fetch(const QString &statement, const QVariantList &values) const;
     QString keyCondition() const;
-    TRecord readBackInserted(const QVariant &rowId) const;
+    void readDefaults(const QStringList &expressions);
+    void completeInserted(TRecord &record, const QVariant &rowId) const;
     void insert(TRecord &record);
     void update(TRecord &record);
 
@@ -81,4 +89,10 @@ private:
     bool m_active = false;
     QStringList m_fields;
     QStringList m_key;
+    QList<int> m_keyPositions;
+    QVariantList m_defaults;
+    QString m_rowNumberField;
+    // The fields of each index asked for, read from the file once per opening.
+    mutable QHash<QString, QStringList> m_indexFields;
+    mutable QHash<QString, QString> m_statements;
 };

@@ -28,9 +28,9 @@ Transaction::Transaction(const QSqlDatabase &db, const QString &table)
     // Taking the write lock at the start lets a second till wait on the busy
     // timeout instead of failing in the middle of the work.
     if (m_depth == 0)
-        Sql::run(m_db, u"BEGIN IMMEDIATE"_s, {}, table);
+        Sql::write(m_db, u"BEGIN IMMEDIATE"_s, {}, table);
     else
-        Sql::run(m_db, u"SAVEPOINT "_s + savepointName(m_depth), {}, table);
+        Sql::write(m_db, u"SAVEPOINT "_s + savepointName(m_depth), {}, table);
     depths()[db.connectionName()] = m_depth + 1;
 }
 
@@ -43,6 +43,7 @@ Transaction::~Transaction()
     } catch (...) {
         // A failed rollback leaves nothing to undo: the engine has already ended the transaction.
         depths()[m_db.connectionName()] = m_depth;
+        repairDamageMetInside();
     }
 }
 
@@ -56,11 +57,24 @@ void Transaction::commit()
 void Transaction::finish(const QString &outerStatement, const QStringList &innerStatements)
 {
     if (m_depth == 0) {
-        Sql::run(m_db, outerStatement, {}, m_table);
+        Sql::write(m_db, outerStatement, {}, m_table);
     } else {
         for (const QString &statement : innerStatements)
-            Sql::run(m_db, statement + savepointName(m_depth), {}, m_table);
+            Sql::write(m_db, statement + savepointName(m_depth), {}, m_table);
     }
     m_open = false;
     depths()[m_db.connectionName()] = m_depth;
+    repairDamageMetInside();
+}
+
+void Transaction::repairDamageMetInside() const
+{
+    if (m_depth > 0)
+        return;
+    try {
+        Sql::repairDamageMetInTransaction(m_db);
+    } catch (...) {
+        // What ended the transaction stands; the damage stays for the next
+        // statement that meets it, which repairs it then.
+    }
 }

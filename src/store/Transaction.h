@@ -22,6 +22,8 @@ public:
 
 private:
     void finish(const QString &outerStatement, const QStringList &innerStatements);
+    // Damage that a statement met inside is repaired once the outermost guard has ended.
+    void repairDamageMetInside() const;
 
     QSqlDatabase m_db;
     QString m_table;

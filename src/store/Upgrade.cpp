@@ -5,9 +5,20 @@
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+void createIndexIfMissing(const QSqlDatabase &db, const QString &table, const IndexDef &index)
+{
+    const QString create = Schema::createIndexStatement(table, index);
+    Sql::run(db, create.left(13) + u"IF NOT EXISTS "_s + create.mid(13), {}, table);
+}
 
 void addFieldsAndIndexes(const QSqlDatabase &db, const TableDef &target)
 {
@@ -18,10 +29,38 @@ void addFieldsAndIndexes(const QSqlDatabase &db, const TableDef &target)
                              + Schema::columnDefinition(field),
                      {}, target.name);
     }
-    for (const IndexDef &index : target.indexes) {
-        const QString create = Schema::createIndexStatement(target.name, index);
-        Sql::run(db, create.left(13) + u"IF NOT EXISTS "_s + create.mid(13), {}, target.name);
+    for (const IndexDef &index : target.indexes)
+        createIndexIfMissing(db, target.name, index);
+}
+
+struct MissingIndex {
+    QString table;
+    IndexDef index;
+};
+
+// The schema's indexes that the file lacks, on tables that have their fields
+// (a table still at 1.0 gets the others when it is upgraded).
+QList<MissingIndex> missingIndexes(const QSqlDatabase &db)
+{
+    QSet<QString> present;
+    QSqlQuery names = Sql::run(db, u"SELECT name FROM sqlite_master WHERE type = 'index'"_s);
+    while (names.next())
+        present.insert(names.value(0).toString().toLower());
+    QList<MissingIndex> missing;
+    for (const QString &name : Schema::tableNames()) {
+        const TableDef table = Schema::table(name);
+        if (!Maintenance::tableExists(db, name))
+            continue;
+        const QStringList fields = Maintenance::tableColumns(db, name).fields;
+        for (const IndexDef &index : table.indexes) {
+            const bool hasFields = std::all_of(index.fields.begin(), index.fields.end(), [&fields](const QString &f) {
+                return fields.contains(f, Qt::CaseInsensitive);
+            });
+            if (hasFields && !present.contains(Schema::sqlIndexName(name, index.name).toLower()))
+                missing.append({name, index});
+        }
     }
+    return missing;
 }
 
 // A new primary key needs a new table: create it beside the old one, copy
@@ -71,6 +110,18 @@ bool upgradeTable(const QSqlDatabase &db, const QString &table)
     else
         rebuild(db, source, target);
     Schema::stampVersion(db, table, Version1_1);
+    transaction.commit();
+    return true;
+}
+
+bool addMissingIndexes(const QSqlDatabase &db)
+{
+    if (missingIndexes(db).isEmpty())
+        return false;
+    Transaction transaction(db);
+    // Looked for again under the lock: another till may have added them meanwhile.
+    for (const MissingIndex &missing : missingIndexes(db))
+        createIndexIfMissing(db, missing.table, missing.index);
     transaction.commit();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "store/EngineError.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"
+#include "store/Sql.h"
 #include "store/Upgrade.h"
 #include "store/Users.h"
 
@@ -15,6 +16,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+bool hasJournal(const QString &dataPath)
+{
+    return QFileInfo::exists(DatabaseFileName(dataPath) + u"-journal"_s);
+}
 
 // The connection is named after the database; a second module alive at the
 // same time (a second till in a test) gets a name of its own.
@@ -52,10 +58,15 @@ TDM::TDM(TConfig &config, AskDataFolderFn askDataFolder, TellUserFn tellUser, in
     , tblSecurity(m_connectionName, u"Security"_s)
     , tblUsers(m_connectionName, u"Users"_s)
 {
+    // The data-files check rolls back a dead till's journal, so whether one
+    // was there is seen before it runs.
+    const QString firstFolder = m_config.DataPath;
+    const bool journalWasThere = hasJournal(firstFolder);
     CheckDataFiles(m_config, askDataFolder, m_tellUser, busyTimeoutMs);
     m_published.emplace(*this);
     Maintenance::setTemporaryFolder(System::instance().temporaryFolder());
-    connectDatabase(m_config.DataPath, busyTimeoutMs);
+    connectDatabase(m_config.DataPath, busyTimeoutMs,
+                    m_config.DataPath == firstFolder ? journalWasThere : hasJournal(m_config.DataPath));
     if (m_connected) {
         tellingErrors([this] { UpgradeDatabase(); });
         tellingErrors([this] { RecordUserIn(*this); });
@@ -68,10 +79,9 @@ TDM::~TDM()
     if (m_connected)
         tellingErrors([this] { RecordUserOut(*this); });
     m_published.reset();
-    {
-        QSqlDatabase db = DB();
-        db.close();
-    }
+    Sql::forgetStatements(m_connectionName);
+    m_db.close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     // The temporary folder may go before the process does (a test's folder).
     Maintenance::setTemporaryFolder({});
@@ -90,27 +100,53 @@ bool TDM::tellingErrors(const std::function<void()> &step) const
 
 QSqlDatabase TDM::DB() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_db;
 }
 
 // The program never makes a database file: a folder without one (the user
 // gave up on the data-missing dialog) leaves the module unconnected, and
 // every table then reports that it does not exist.
-void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
+void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs, bool journalWasThere)
 {
     m_file = DatabaseFileName(dataPath);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
-    db.setDatabaseName(m_file);
-    db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+    m_db.setDatabaseName(m_file);
+    m_db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
     if (!QFileInfo(m_file).isFile())
         return;
-    m_connected = tellingErrors([&db] {
-        if (!db.open())
-            throw engineErrorFrom(db.lastError(), QString());
-        Maintenance::configureConnection(db);
+    m_connected = tellingErrors([this] {
+        if (!m_db.open())
+            throw engineErrorFrom(m_db.lastError(), QString());
+        Maintenance::configureConnection(m_db);
     });
-    if (m_connected)
-        Maintenance::removeRepairLeftovers(db);
+    if (!m_connected)
+        return;
+    Maintenance::removeRepairLeftovers(m_db);
+    Sql::setRepair(m_db, [this](const QString &table) { repairDamage(table); });
+    tellingErrors([this, journalWasThere] { checkFileAfterInterruptedWrite(journalWasThere); });
+}
+
+void TDM::checkFileAfterInterruptedWrite(bool journalWasThere)
+{
+    if (!journalWasThere)
+        return;
+    // The first read rolls back what a dead till left half written; a
+    // journal still there after it belongs to another till's write in progress.
+    Sql::scalar(DB(), u"SELECT count(*) FROM sqlite_master"_s);
+    if (QFileInfo::exists(m_file + u"-journal"_s))
+        return;
+    if (!Maintenance::fileIsSound(DB()))
+        repairDamage({});
+}
+
+void TDM::repairDamage(const QString &table)
+{
+    Maintenance::repair(DB(), table);
+}
+
+bool TDM::runsAgainAfter(const EDBEngineError &error) const
+{
+    return error.isDamage() && !Maintenance::insideTransaction(DB());
 }
 
 void TDM::OpenTable(TTable &table)
@@ -124,7 +160,7 @@ void TDM::OpenTable(TTable &table)
     } catch (const EDBEngineError &error) {
         if (!error.isDamage())
             throw;
-        Maintenance::repair(DB(), table.name());
+        repairDamage(table.name());
         table.open();
     }
 }
@@ -132,9 +168,9 @@ void TDM::OpenTable(TTable &table)
 void TDM::UpgradeDatabase()
 {
     bool accessDenied = false;
-    for (const QString &name : Schema::versionedTables()) {
+    const auto upgradeStep = [this, &accessDenied](const std::function<void()> &step) {
         try {
-            Upgrade::upgradeTable(DB(), name);
+            step();
         } catch (const EDBEngineError &error) {
             if (error.code() == EngineCode::AccessDenied)
                 accessDenied = true;
@@ -143,7 +179,10 @@ void TDM::UpgradeDatabase()
         } catch (const std::exception &error) {
             tellUser(QString::fromUtf8(error.what()));
         }
-    }
+    };
+    for (const QString &name : Schema::versionedTables())
+        upgradeStep([this, &name] { Upgrade::upgradeTable(DB(), name); });
+    upgradeStep([this] { Upgrade::addMissingIndexes(DB()); });
     if (accessDenied) {
         tellUser(u"Database Update Failed. This new version requires database updates. Make sure no one else is "
                  "using the software and restart."_s);

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramWide.h"
 #include "store/DataFiles.h"
+#include "store/EngineError.h"
 #include "store/Table.h"
 #include "store/Transaction.h"
 
@@ -44,17 +45,26 @@ public:
     // Opens a table object; a damaged table is repaired once and opened
     // again, and an error of that second open travels on.
     void OpenTable(TTable &table);
-    // Brings Customers, Refunds, Sales and SaleItems from 1.0 to 1.1.
+    // Brings Customers, Refunds, Sales and SaleItems from 1.0 to 1.1, then
+    // adds the indexes that a file from an earlier version lacks.
     void UpgradeDatabase();
 
     // The table object of a table name (letter case ignored), nullptr for none.
     TTable *table(const QString &name);
     QList<TTable *> tables();
 
-    // Runs work in one transaction of DB (see Transaction.h).
+    // Runs work in one transaction of DB (see Transaction.h). Work that met
+    // damage in the file runs once more after the repair, so it must do
+    // nothing outside the database that cannot be done twice.
     template <typename Work>
     decltype(auto) withTransaction(Work &&work)
     {
+        try {
+            return ::withTransaction(DB(), work);
+        } catch (const EDBEngineError &error) {
+            if (!runsAgainAfter(error))
+                throw;
+        }
         return ::withTransaction(DB(), std::forward<Work>(work));
     }
 
@@ -64,7 +74,13 @@ public:
     bool passwordRegistered(const QString &password) const { return m_passwords.contains(password); }
 
 private:
-    void connectDatabase(const QString &dataPath, int busyTimeoutMs);
+    void connectDatabase(const QString &dataPath, int busyTimeoutMs, bool journalWasThere);
+    // The one repair of damage met by opening a table or by a statement.
+    void repairDamage(const QString &table);
+    // A till that died mid-write leaves a journal that the first read rolls
+    // back; the whole file is checked then, and repaired when it is damaged.
+    void checkFileAfterInterruptedWrite(bool journalWasThere);
+    bool runsAgainAfter(const EDBEngineError &error) const;
     void tellUser(const QString &text) const;
     // Runs a step of start-up or shutdown; its error goes to the user. False when it failed.
     bool tellingErrors(const std::function<void()> &step) const;
@@ -73,6 +89,8 @@ private:
     TellUserFn m_tellUser;
     QString m_connectionName;
     QString m_file;
+    // The connection, kept rather than looked up by name at every statement.
+    QSqlDatabase m_db;
     bool m_connected = false;
     QSet<QString> m_passwords;
     std::optional<Scope> m_published;

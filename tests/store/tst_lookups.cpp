@@ -171,6 +171,57 @@ private slots:
         QCOMPARE(list, (QStringList{u"A"_s, u"B"_s}));
     }
 
+    // Completion over a large table reads a few values at the typed text
+    // from the index: as typed, in capitals and in small letters.
+    void valuesStartingWithTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("products");
+        QTest::addColumn<QStringList>("phones");
+        QTest::newRow("nothing typed") << QString() << 3 << QStringList{u"CHAIN10"_s, u"CHAIN11"_s, u"Cable"_s}
+                                       << QStringList{u"555-0101"_s, u"555-0202"_s, u"666"_s};
+        QTest::newRow("small letters") << u"ch"_s << 10 << QStringList{u"CHAIN10"_s, u"CHAIN11"_s, u"chainring"_s}
+                                       << QStringList{};
+        QTest::newRow("limited") << u"CHAIN"_s << 1 << QStringList{u"CHAIN10"_s} << QStringList{};
+        QTest::newRow("quote") << u"O'N"_s << 10 << QStringList{u"O'Neil"_s} << QStringList{};
+        QTest::newRow("phone prefix") << u"555"_s << 10 << QStringList{} << QStringList{u"555-0101"_s, u"555-0202"_s};
+        QTest::newRow("none") << u"X"_s << 10 << QStringList{} << QStringList{};
+    }
+
+    void valuesStartingWithTheTypedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, limit);
+        StoreFixture store;
+        for (const QString &code : {u"LUBE"_s, u"CHAIN11"_s, u"chainring"_s, u"Cable"_s, u"CHAIN10"_s, u"O'Neil"_s})
+            store.addProduct(code, code, QString(), 1);
+        addCustomer(store, 1, u"A"_s, u"A"_s, u"555-0202"_s, 0);
+        addCustomer(store, 2, u"B"_s, u"B"_s, u"555-0101"_s, 0);
+        addCustomer(store, 3, u"C"_s, u"C"_s, u"555-0101"_s, 0);
+        addCustomer(store, 4, u"D"_s, u"D"_s, u"  "_s, 0);
+        addCustomer(store, 5, u"E"_s, u"E"_s, u"666"_s, 0);
+        QTEST(ProductIDsStartingWith(store.dm(), typed, limit), "products");
+        QTEST(PhonesStartingWith(store.dm(), typed, limit), "phones");
+    }
+
+    // Each lookup's statement is prepared once and kept for the next call,
+    // whatever values are bound to it.
+    void lookupsKeepTheirStatements()
+    {
+        StoreFixture store;
+        store.addProduct(u"P100"_s, u"Kettle"_s, u"070123456789"_s, 24.5);
+        const QSqlDatabase db = store.dm().DB();
+        GetProduct(store.dm(), u"P100"_s);
+        NextInvoiceNumber(store.dm());
+        const int kept = Sql::keptStatements(db);
+        for (int n = 0; n < 5; ++n) {
+            QCOMPARE(GetProduct(store.dm(), u"P%1"_s.arg(n)).price, FixedTwoDecimals(0));
+            NextInvoiceNumber(store.dm());
+        }
+        QCOMPARE(Sql::keptStatements(db), kept);
+    }
+
     // A list filler whose table fails to open leaves the list as it was.
     void aFailingFillerLeavesTheList()
     {

@@ -5,8 +5,10 @@
 #include "InitDb.h"
 #include "config/Config.h"
 #include "store/EngineError.h"
+#include "store/Lookups.h"
 #include "store/Sql.h"
 #include "store/Maintenance.h"
+#include "store/Transaction.h"
 #include "store/fDM.h"
 
 #include <QDir>
@@ -32,10 +34,18 @@ class TestRepair : public QObject
     void damagePageOf(const QString &objectName)
     {
         qint64 page = 0;
-        qint64 pageSize = 0;
         {
             StoreFile store(file(), StoreFile::Build::Nothing);
             page = Sql::scalar(store.db(), u"SELECT rootpage FROM sqlite_master WHERE name = ?"_s, {objectName}).toLongLong();
+        }
+        damagePage(page);
+    }
+
+    void damagePage(qint64 page)
+    {
+        qint64 pageSize = 0;
+        {
+            StoreFile store(file(), StoreFile::Build::Nothing);
             pageSize = Sql::scalar(store.db(), u"PRAGMA page_size"_s).toLongLong();
         }
         QVERIFY(page > 1);
@@ -44,8 +54,43 @@ class TestRepair : public QObject
         QVERIFY(data.seek((page - 1) * pageSize));
         data.write(QByteArray(int(pageSize), '\xAB'));
         data.close();
-        StoreFile damaged(file(), StoreFile::Build::Nothing);
-        QVERIFY(Sql::scalar(damaged.db(), u"PRAGMA quick_check(Products)"_s).toString() != u"ok"_s);
+        QVERIFY(!fileIsSound());
+    }
+
+    bool fileIsSound() const
+    {
+        StoreFile store(file(), StoreFile::Build::Nothing);
+        return Sql::scalar(store.db(), u"PRAGMA quick_check"_s).toString() == u"ok"_s;
+    }
+
+    // The file as a till leaves it that died in the middle of a write: part
+    // of its changes already in the file (a small cache spills them there),
+    // the journal that undoes them beside it, and no lock held on either.
+    void leaveInterruptedWrite()
+    {
+        const QString journal = file() + u"-journal"_s;
+        const QString keptFile = env->root() + u"kept.db"_s;
+        const QString keptJournal = keptFile + u"-journal"_s;
+        {
+            StoreFile till(file(), StoreFile::Build::Nothing);
+            Sql::run(till.db(), u"PRAGMA cache_size = 10"_s);
+            Sql::run(till.db(), u"BEGIN IMMEDIATE"_s);
+            for (int n = 0; n < 500; ++n)
+                Sql::run(till.db(), u"INSERT INTO Customers (LastName, Notes) VALUES ('Half', ?)"_s,
+                         {u"half written "_s.repeated(20)});
+            QVERIFY(QFile::copy(file(), keptFile));
+            QVERIFY(QFile::copy(journal, keptJournal));
+            Sql::run(till.db(), u"ROLLBACK"_s);
+        }
+        QVERIFY(QFile::remove(file()));
+        QVERIFY(QFile::copy(keptFile, file()));
+        QVERIFY(QFile::copy(keptJournal, journal));
+    }
+
+    static const QString &chainCode()
+    {
+        static const QString code = u"062815002013"_s;
+        return code;
     }
 
 private slots:
@@ -73,7 +118,7 @@ private slots:
         dm.OpenTable(dm.tblProducts);
         QVERIFY(env->dialogs().shownTexts().isEmpty());
         QCOMPARE(dm.tblProducts.count(), 9);
-        QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
+        QCOMPARE(dm.tblProducts.findKey({chainCode()}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
         QCOMPARE(dm.tblProducts.findKey({u"LUBE"_s})->asFloat(u"SellingPrice"_s), 9.5);
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         dm.OpenTable(dm.tblCustomers);
@@ -108,6 +153,7 @@ private slots:
         });
         while (stored < 3)
             std::this_thread::yield();
+        Maintenance::repair(dm.DB(), u"Products"_s);
         dm.OpenTable(dm.tblProducts);
         const int storedByTheRepair = stored;
         while (stored < storedByTheRepair + 3 && failure.isEmpty())
@@ -179,6 +225,113 @@ private slots:
         QVERIFY(!dm.tblProducts.active());
         dm.OpenTable(dm.tblStores);
         QCOMPARE(dm.tblStores.count(), 2);
+    }
+
+    // Opening reads no more than the start of a table; damage further in is
+    // met by the statement that reads it, which repairs the file once and
+    // runs again.
+    void damageMetByAStatementIsRepairedAndTheStatementRunsAgain()
+    {
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        dm.OpenTable(dm.tblProducts);
+        damagePageOf(u"Products_UPCCode"_s);
+        QCOMPARE(ProductIDByUPC(dm, chainCode()), u"CHAIN11"_s);
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+        QVERIFY(fileIsSound());
+        QCOMPARE(GetProduct(dm, u"LUBE"_s).description, u"Chain lube 120 ml"_s);
+    }
+
+    // Inside a transaction the work is undone first; the repair follows the
+    // rollback, and work run by the module's transaction runs once more.
+    void damageMetInsideATransactionIsRepairedAfterTheRollback()
+    {
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        dm.OpenTable(dm.tblProducts);
+        dm.OpenTable(dm.tblStores);
+        damagePageOf(u"Products_UPCCode"_s);
+        const auto addStoreAndFindChain = [&dm] {
+            dm.tblStores.appendRecord({u"S9"_s, u"Kiosk"_s, 1});
+            return ProductIDByUPC(dm, chainCode());
+        };
+        try {
+            Transaction transaction(dm.DB());
+            addStoreAndFindChain();
+            QFAIL("damage went unnoticed");
+        } catch (const EDBEngineError &error) {
+            QVERIFY(error.isDamage());
+        }
+        QVERIFY(!dm.tblStores.findKey({u"S9"_s}));
+        QVERIFY(fileIsSound());
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+    }
+
+    void workOfTheModulesTransactionRunsOnceMoreAfterTheRepair()
+    {
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        dm.OpenTable(dm.tblProducts);
+        dm.OpenTable(dm.tblStores);
+        damagePageOf(u"Products_UPCCode"_s);
+        int runs = 0;
+        const QString found = dm.withTransaction([&] {
+            ++runs;
+            dm.tblStores.appendRecord({u"S9"_s, u"Kiosk"_s, 1});
+            return ProductIDByUPC(dm, chainCode());
+        });
+        QCOMPARE(found, u"CHAIN11"_s);
+        QCOMPARE(runs, 2);
+        QCOMPARE(dm.tblStores.count({u"StoreID=?"_s, {u"S9"_s}, {}}), 1);
+        QVERIFY(fileIsSound());
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+    }
+
+    // A row that cannot be read in the middle of a walk is an error, not
+    // the end of the rows.
+    void aDamagedPageInTheMiddleOfAReadIsAnError()
+    {
+        qint64 lastLeaf = 0;
+        {
+            StoreFile store(file(), StoreFile::Build::Nothing);
+            Transaction filling(store.db());
+            for (int n = 0; n < 2000; ++n)
+                Sql::run(store.db(), u"INSERT INTO Products (ProductID, Description) VALUES (?, ?)"_s,
+                         {u"Z%1"_s.arg(n, 5, 10, QLatin1Char('0')), u"Filler product number %1"_s.arg(n)});
+            filling.commit();
+            lastLeaf = Sql::scalar(store.db(), u"SELECT pageno FROM dbstat WHERE name = 'Products' AND pagetype = "
+                                               "'leaf' ORDER BY path DESC LIMIT 1"_s)
+                           .toLongLong();
+        }
+        damagePage(lastLeaf);
+        StoreFile store(file(), StoreFile::Build::Nothing);
+        TTable products(store.connectionName(), u"Products"_s);
+        products.open();
+        QVERIFY_THROWS_EXCEPTION(EDBEngineError, products.rows());
+    }
+
+    void aNormalStartDoesNotReadTheWholeFile()
+    {
+        damagePageOf(u"Products_UPCCode"_s);
+        {
+            TConfig config;
+            TDM dm(config, {}, &ShowInDialogs);
+            QVERIFY(dm.connected());
+        }
+        QVERIFY(!fileIsSound());
+    }
+
+    void aStartAfterAnInterruptedWriteChecksAndRepairsTheFile()
+    {
+        damagePageOf(u"Products_UPCCode"_s);
+        leaveInterruptedWrite();
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        QVERIFY(dm.connected());
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+        QVERIFY(!QFile::exists(file() + u"-journal"_s));
+        QVERIFY(fileIsSound());
+        QCOMPARE(Sql::scalar(dm.DB(), u"SELECT count(*) FROM Customers WHERE LastName = 'Half'"_s).toInt(), 0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "StatementTrace.h"
 #include "StoreFile.h"
 #include "TestEnvironment.h"
 
@@ -135,6 +136,50 @@ private slots:
         refunds.appendRecord({1, u"2403000009"_s, QDateTime(), 0, 0, u""_s, u""_s, u"S2"_s});
         QVERIFY_THROWS_EXCEPTION(EDBEngineError,
                                  refunds.appendRecord({1, u"2403000009"_s, QDateTime(), 0, 0, u""_s, u""_s, u"S2"_s}));
+    }
+
+    // A posted row holds what the table stored, defaults and numbers
+    // included; only a number given to a field of a composite key (a
+    // refund's) is read back, with a second statement.
+    void aPostedRowIsNotReadBack_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("sale") << u"Sales"_s << u"Invoice"_s << QVariant(u"2403000001"_s) << 1;
+        QTest::newRow("customer") << u"Customers"_s << u"LastName"_s << QVariant(u"Smith"_s) << 1;
+        QTest::newRow("refund") << u"Refunds"_s << u"StoreID"_s << QVariant(u"S1"_s) << 2;
+    }
+
+    void aPostedRowIsNotReadBack()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        TTable opened = openTable(table);
+        for (int n = 1; n <= 2; ++n) {
+            TRecord row = opened.newRecord();
+            row.setValue(field, n == 1 ? value : QVariant(value.toString() + u'2'));
+            const StatementTrace trace(store->db());
+            opened.post(row);
+            QTEST(int(trace.statements().size()), "statements");
+            QVariantList key;
+            for (const QString &keyField : opened.keyFields())
+                key.append(row.value(keyField));
+            QCOMPARE(row.values(), opened.findKey(key)->values());
+        }
+    }
+
+    // A statement kept from an earlier run never runs with a value of that
+    // run in place of one the caller left out.
+    void aKeptStatementTakesAllItsValues()
+    {
+        TTable stores = openTable(u"Stores"_s);
+        stores.appendRecord({u"S1"_s, u"Main"_s, 1});
+        const QString statement = u"SELECT Name FROM Stores WHERE StoreID = ? OR Name = ?"_s;
+        QCOMPARE(Sql::select(store->db(), statement, {u"S9"_s, u"Main"_s}).count(), 1);
+        QVERIFY_THROWS_EXCEPTION(EDBEngineError, Sql::select(store->db(), statement, {u"S9"_s}));
     }
 
     void aTransactionKeepsAllOrNothing()

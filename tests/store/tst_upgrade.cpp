@@ -10,6 +10,7 @@
 #include "store/Upgrade.h"
 #include "store/fDM.h"
 
+#include <QFile>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -167,6 +168,49 @@ private slots:
                  QStringList{u"Database Engine Error # 11010 Table 'Refunds' does not exist"_s});
         for (const QString &name : {u"Customers"_s, u"Sales"_s, u"SaleItems"_s})
             QVERIFY2(Schema::readVersion(dm.DB(), name) == Version1_1, qPrintable(name));
+    }
+
+    // A file made before the till's and history's indexes gets them at the
+    // next start; fields, keys and versions stay as they are.
+    void aFileWithoutTheNewerIndexesGetsThem()
+    {
+        const QStringList newer{u"Sales_Date"_s,        u"Sales_CustID"_s,   u"Sales_Modified"_s,
+                                u"Refunds_Invoice"_s,   u"Refunds_Date"_s,   u"Refunds_RefundID"_s,
+                                u"Customers_LastName"_s, u"PaidOuts_Date"_s, u"InventoryAmounts_ProductBatches"_s};
+        QFile::remove(file());
+        {
+            StoreFile store(file());
+            for (const QString &index : newer)
+                Sql::run(store.db(), u"DROP INDEX "_s + Sql::quoted(index));
+        }
+        const auto presentOf = [&newer](const QSqlDatabase &db) {
+            QStringList present;
+            QSqlQuery indexes = Sql::run(db, u"SELECT name FROM sqlite_master WHERE type = 'index'"_s);
+            while (indexes.next()) {
+                if (newer.contains(indexes.value(0).toString()))
+                    present.append(indexes.value(0).toString());
+            }
+            present.sort();
+            return present;
+        };
+        {
+            StoreFile otherTill(file(), StoreFile::Build::Nothing);
+            Sql::run(otherTill.db(), u"BEGIN IMMEDIATE"_s);
+            TConfig config;
+            TDM dm(config, {}, &ShowInDialogs, 50);
+            QCOMPARE(env->dialogs().shownTexts().count(UpdateFailed), 1);
+            Sql::run(otherTill.db(), u"ROLLBACK"_s);
+            QCOMPARE(presentOf(dm.DB()), QStringList());
+        }
+        env->dialogs().clear();
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+        QStringList expected = newer;
+        expected.sort();
+        QCOMPARE(presentOf(dm.DB()), expected);
+        verifyVersions(dm.DB(), Version1_1);
+        QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
 
     void otherVersionsAreLeftAlone()

@@ -1,3 +1,4 @@
+#include "store/CompletionModel.h"
 #include "widgets/ColumnComboBox.h"
 #include "widgets/CompletingComboBox.h"
 #include "widgets/RadioGroup.h"
@@ -25,6 +26,38 @@ private slots:
         box.setEditText(QStringLiteral("Friend"));
         QCOMPARE(box.currentText(), QStringLiteral("Friend"));
         QCOMPARE(box.count(), 2);
+    }
+
+    // Over a large table the box asks for the values at each text typed,
+    // completes from them, and drops down those it holds.
+    void completesFromAModelThatReadsAsTheUserTypes()
+    {
+        const QStringList table{QStringLiteral("CABLE"), QStringLiteral("CHAIN10"), QStringLiteral("CHAIN11"),
+                                QStringLiteral("LUBE")};
+        QStringList asked;
+        TCompletionModel model([&](const QString &text, int limit) {
+            asked.append(text);
+            QStringList found;
+            for (const QString &value : table) {
+                if (value.startsWith(text, Qt::CaseInsensitive) && found.size() < limit)
+                    found.append(value);
+            }
+            return found;
+        });
+        TCompletingComboBox box;
+        box.setCompletionModel(&model);
+        QCOMPARE(box.count(), 0);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
+        QTest::keyClicks(box.lineEdit(), QStringLiteral("chain1"));
+        QVERIFY(asked.contains(QStringLiteral("chain1")));
+        QCOMPARE(box.currentText().toUpper(), QStringLiteral("CHAIN10"));
+        box.showPopup();
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.itemText(1), QStringLiteral("CHAIN11"));
+        box.hidePopup();
     }
 
     void refillingKeepsTheShownText()
