@@ -39,16 +39,24 @@ Report &Report::shared()
     return SharedReport::instance();
 }
 
-bool Report::loadFromFile(const QString &path)
+std::optional<QString> ReadTemplateFile(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        return false;
-    // Running the previous template with this document's data would print
-    // the wrong document.
+        return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Unable to read %1").arg(path));
-    loadFromText(QString::fromUtf8(file.readAll()), path);
+    return QString::fromUtf8(file.readAll());
+}
+
+bool Report::loadFromFile(const QString &path)
+{
+    // Running the previous template with this document's data would print
+    // the wrong document, so only a missing file keeps it.
+    const std::optional<QString> source = ReadTemplateFile(path);
+    if (!source)
+        return false;
+    loadFromText(*source, path);
     return true;
 }
 

@@ -24,6 +24,10 @@ struct UnknownName {
     bool operator==(const UnknownName &) const = default;
 };
 
+// A template file's text: nullopt when there is no such file, AppError when
+// it is there but cannot be read.
+std::optional<QString> ReadTemplateFile(const QString &path);
+
 // A report object: holds one template, its datasets and a value handler,
 // prepares the template into pages and hands them to the preview or the
 // printer (through the Printing seam).

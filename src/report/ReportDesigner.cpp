@@ -2,35 +2,39 @@
 
 #include "report/PageView.h"
 #include "report/Report.h"
+#include "report/TemplateEdit.h"
 
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Printing.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 const QStringList builtInValues{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Cell")};
+const QString templateFilter = QStringLiteral("Report templates (*.frf)");
+// The help page about the template format (made from Reports/README.md).
+constexpr int templateHelpTopic = 250;
 }
 
 ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
-    : Screen("frmDesigner", parent)
+    : PagesScreen("frmDesigner", parent)
     , m_report(report)
     , m_fileName(report.fileName())
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     // Escape closes like Close does, and unsaved edits are asked about first.
     setEscapeKey(EscapeKey::Cancels);
+    setHelpTopic(templateHelpTopic);
     resize(1300, 850);
 
     auto *layout = new QVBoxLayout(this);
@@ -38,32 +42,28 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     auto *bar = named(new QToolBar(this), "tbDesigner");
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
-    connectGuarded(
-        addToolButton(bar, "actSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton, QKeySequence::Save),
-        &QAction::triggered, this, &ReportDesigner::saveClick);
-    connectGuarded(addToolButton(bar, "actSaveAs", QStringLiteral("Save as...")), &QAction::triggered, this,
-                   &ReportDesigner::saveAsClick);
-    bar->addSeparator();
-    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
-                   &QAction::triggered, this, &QDialog::accept);
 
     auto *splitter = new QSplitter(this);
     m_fields = named(new QListWidget(splitter), "lstFields");
     m_fields->setToolTip(QStringLiteral("Double-click to insert at the cursor"));
     connectGuarded(m_fields, &QListWidget::itemActivated, this, &ReportDesigner::fieldActivated);
-    m_source = named(new QPlainTextEdit(splitter), "edtSource");
-    m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_view = (new PageScroller(splitter))->view();
+    m_source = named(new TemplateEdit(splitter), "edtSource");
+    splitter->addWidget(makePageScroller(splitter));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 4);
     splitter->setStretchFactor(2, 4);
     layout->addWidget(splitter, 1);
 
-    m_error = named(new QLabel(this), "lblError");
-    m_error->setStyleSheet(QStringLiteral("color: #b00020; padding: 4px;"));
-    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_error);
+    m_problems = named(new QListWidget(this), "lstProblems");
+    m_problems->setToolTip(QStringLiteral("Click a problem to go to its line"));
+    m_problems->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_problems->setMaximumHeight(6 * m_problems->fontMetrics().height());
+    m_problems->hide();
+    connectGuarded(m_problems, &QListWidget::itemClicked, this, &ReportDesigner::problemChosen);
+    connectGuarded(m_problems, &QListWidget::itemActivated, this, &ReportDesigner::problemChosen);
+    layout->addWidget(m_problems);
+    layout->addWidget(makeStatusBar(this));
+    buildToolBar(bar);
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
@@ -73,19 +73,58 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
 
     if (report.hasTemplate())
         m_source->setPlainText(report.reportTemplate().source());
-    fillFieldList();
     refreshPreview();
-    if (m_prepared && m_prepared->page().rollPaper())
-        m_view->setZoom(PageView::Zoom::Percent, 100);
+    if (m_prepared)
+        chooseZoomFor(*m_prepared);
     showTitle();
 }
 
 ReportDesigner::~ReportDesigner() = default;
 
-void ReportDesigner::edit(Report &report, QWidget *parent)
+void ReportDesigner::buildToolBar(QToolBar *bar)
+{
+    connectGuarded(addToolButton(bar, "actNew", QStringLiteral("New"), QStyle::SP_FileIcon, QKeySequence::New),
+                   &QAction::triggered, this, &ReportDesigner::newClick);
+    connectGuarded(
+        addToolButton(bar, "actOpen", QStringLiteral("Open..."), QStyle::SP_DialogOpenButton, QKeySequence::Open),
+        &QAction::triggered, this, &ReportDesigner::openClick);
+    connectGuarded(
+        addToolButton(bar, "actSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton, QKeySequence::Save),
+        &QAction::triggered, this, &ReportDesigner::saveClick);
+    connectGuarded(addToolButton(bar, "actSaveAs", QStringLiteral("Save as...")), &QAction::triggered, this,
+                   &ReportDesigner::saveAsClick);
+    bar->addSeparator();
+    connectGuarded(addToolButton(bar, "actPreview", QStringLiteral("Preview"), QStyle::SP_FileDialogContentsView),
+                   &QAction::triggered, this, &ReportDesigner::previewClick);
+    connectGuarded(addToolButton(bar, "actPrint", QStringLiteral("Print"), QStyle::SP_FileIcon, QKeySequence::Print),
+                   &QAction::triggered, this, &ReportDesigner::printClick);
+    connectGuarded(addToolButton(bar, "actExport", QStringLiteral("Export...")), &QAction::triggered, this,
+                   &ReportDesigner::exportClick);
+    bar->addSeparator();
+    // The page keys move the cursor in the source; the buttons turn the pages.
+    addPageControls(bar, PageKeys::Leave);
+    bar->addSeparator();
+    // F1 opens the help too, as on every screen.
+    connectGuarded(addToolButton(bar, "actHelp", QStringLiteral("Help"), QStyle::SP_DialogHelpButton),
+                   &QAction::triggered, this, &ReportDesigner::showHelp);
+    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
+                   &QAction::triggered, this, &QDialog::accept);
+}
+
+void ReportDesigner::edit(Report &report, QWidget *parent, const QString &dataset, StatementRunner runner)
 {
     ReportDesigner designer(report, parent);
+    if (runner)
+        designer.setStatementRunner(dataset, std::move(runner));
     designer.exec();
+}
+
+void ReportDesigner::setStatementRunner(const QString &dataset, StatementRunner runner)
+{
+    m_datasetOfStatement = dataset;
+    m_runStatement = std::move(runner);
+    m_statement = m_report.dictionaryVariable(QStringLiteral("SQL"));
+    m_statementError.clear();
 }
 
 QString ReportDesigner::source() const
@@ -98,9 +137,12 @@ void ReportDesigner::setSource(const QString &source)
     m_source->setPlainText(source);
 }
 
-QString ReportDesigner::errorText() const
+QStringList ReportDesigner::problems() const
 {
-    return m_error->text();
+    QStringList texts;
+    for (int row = 0; row < m_problems->count(); ++row)
+        texts.append(m_problems->item(row)->text());
+    return texts;
 }
 
 void ReportDesigner::fillFieldList()
@@ -115,6 +157,12 @@ void ReportDesigner::fillFieldList()
         names += m_report.reportTemplate().dictionary().keys();
     names += builtInValues;
     names.removeDuplicates();
+    QStringList shown;
+    for (int row = 0; row < m_fields->count(); ++row)
+        shown.append(m_fields->item(row)->text());
+    // Rebuilt only when it changed, so that typing keeps the list's place.
+    if (shown == names)
+        return;
     m_fields->clear();
     m_fields->addItems(names);
 }
@@ -132,16 +180,102 @@ void ReportDesigner::insertField(const QString &name)
 
 void ReportDesigner::refreshPreview()
 {
-    m_typing->stop();
     // A template that does not parse keeps the last good preview on screen.
     try {
-        m_report.loadFromText(source(), m_fileName.isEmpty() ? QStringLiteral("(new template)") : m_fileName);
-        m_prepared = std::make_unique<PreparedReport>(m_report.prepare());
-        m_view->setReport(m_prepared.get());
-        m_error->clear();
+        prepareSource();
+        m_errorText.clear();
+        m_errorLine = 0;
+    } catch (const TemplateError &error) {
+        m_errorText = error.message();
+        m_errorLine = error.line();
     } catch (const AppError &error) {
-        m_error->setText(error.message());
+        m_errorText = error.message();
+        m_errorLine = 0;
     }
+    fillFieldList();
+    listProblems();
+}
+
+void ReportDesigner::prepareSource()
+{
+    m_typing->stop();
+    m_report.loadFromText(source(), m_fileName.isEmpty() ? QStringLiteral("(new template)") : m_fileName);
+    runChangedStatement();
+    m_prepared = std::make_unique<PreparedReport>(m_report.prepare());
+    showPages(m_prepared.get(), true);
+}
+
+void ReportDesigner::runChangedStatement()
+{
+    if (!m_runStatement)
+        return;
+    const std::optional<QString> statement = m_report.dictionaryVariable(QStringLiteral("SQL"));
+    if (statement == m_statement)
+        return;
+    m_statement = statement;
+    // A statement that fails keeps the rows of the last one that ran, so that
+    // the fields stay listed while it is being typed.
+    try {
+        m_report.dataset(m_datasetOfStatement).setSource(m_runStatement(statement.value_or(QString())));
+        m_statementError.clear();
+    } catch (const AppError &error) {
+        m_statementError = error.message();
+    }
+}
+
+void ReportDesigner::listProblems()
+{
+    m_problems->clear();
+    if (!m_errorText.isEmpty())
+        addProblem(m_errorLine, m_errorText);
+    if (!m_statementError.isEmpty())
+        addProblem(0, QStringLiteral("SQL: %1").arg(m_statementError));
+    if (m_errorText.isEmpty()) {
+        for (const UnknownName &unknown : m_report.unknownNames())
+            addProblem(unknown.line, QStringLiteral("line %1: [%2] is no dataset, field or variable and prints blank")
+                                         .arg(unknown.line)
+                                         .arg(unknown.name));
+    }
+    m_problems->setVisible(m_problems->count() > 0);
+}
+
+void ReportDesigner::addProblem(int line, const QString &text)
+{
+    auto *item = new QListWidgetItem(text, m_problems);
+    item->setData(Qt::UserRole, line);
+}
+
+void ReportDesigner::problemChosen(QListWidgetItem *item)
+{
+    const int line = item->data(Qt::UserRole).toInt();
+    if (line > 0)
+        m_source->goToLine(line);
+}
+
+const PreparedReport &ReportDesigner::currentReport()
+{
+    refreshPreview();
+    if (!m_errorText.isEmpty())
+        throw AppError(m_errorText);
+    return *m_prepared;
+}
+
+void ReportDesigner::previewClick()
+{
+    Printing::instance().preview(currentReport());
+}
+
+void ReportDesigner::printClick()
+{
+    // A report that printed nothing has no sheet to send.
+    const PreparedReport &report = currentReport();
+    if (report.pageCount() > 0)
+        Printing::instance().print(report);
+}
+
+void ReportDesigner::exportClick()
+{
+    exportReport(currentReport());
 }
 
 void ReportDesigner::done(int result)
@@ -168,6 +302,35 @@ bool ReportDesigner::editsMayGo()
     return false;
 }
 
+void ReportDesigner::newClick()
+{
+    if (editsMayGo())
+        startWith(QString(), QString());
+}
+
+void ReportDesigner::openClick()
+{
+    if (!editsMayGo())
+        return;
+    const auto path = Dialogs::instance().openFile(QStringLiteral("Open a template"),
+                                                   QFileInfo(m_fileName).absolutePath(), templateFilter);
+    if (!path)
+        return;
+    const std::optional<QString> text = ReadTemplateFile(*path);
+    if (!text)
+        throw AppError(QStringLiteral("%1 not found").arg(*path));
+    startWith(*text, *path);
+}
+
+void ReportDesigner::startWith(const QString &source, const QString &fileName)
+{
+    m_fileName = fileName;
+    m_source->setPlainText(source);
+    m_source->document()->setModified(false);
+    refreshPreview();
+    showTitle();
+}
+
 void ReportDesigner::saveClick()
 {
     if (m_fileName.isEmpty())
@@ -179,8 +342,7 @@ void ReportDesigner::saveClick()
 void ReportDesigner::saveAsClick()
 {
     const auto path = Dialogs::instance().saveFile(QStringLiteral("Save the template as"),
-                                                   QFileInfo(m_fileName).absolutePath(),
-                                                   QStringLiteral("Report templates (*.frf)"));
+                                                   QFileInfo(m_fileName).absolutePath(), templateFilter);
     if (!path)
         return;
     writeTo(QFileInfo(*path).suffix().isEmpty() ? *path + QStringLiteral(".frf") : *path);

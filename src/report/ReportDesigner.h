@@ -1,22 +1,28 @@
 #pragma once
 
+#include "report/PagesScreen.h"
 #include "report/PreparedReport.h"
-#include "widgets/Screen.h"
+#include "report/RowSource.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
-class PageView;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QPlainTextEdit;
 class QTimer;
 class Report;
+class TemplateEdit;
 
-// The report designer: the template's source beside a live preview, the
-// datasets' fields and the variables to insert at the cursor, save and save
-// as, and the line of the first syntax error while the source does not parse.
-class ReportDesigner final : public Screen
+// Runs a template's `SQL` statement and gives its rows; a failing statement
+// raises AppError with the database's text.
+using StatementRunner = std::function<std::shared_ptr<const RowSource>(const QString &statement)>;
+
+// The report designer: the template's source with line numbers beside a live
+// preview of every page, the datasets' fields and the variables to insert at
+// the cursor, the template's problems (syntax errors, names that print
+// blank) by line, new, open, save and save as, preview, print and export.
+class ReportDesigner final : public PagesScreen
 {
     Q_OBJECT
 
@@ -24,13 +30,22 @@ public:
     explicit ReportDesigner(Report &report, QWidget *parent = nullptr);
     ~ReportDesigner() override;
 
-    // Opens the designer modally on the report's loaded template.
-    static void edit(Report &report, QWidget *parent = nullptr);
+    // Opens the designer modally on the report's loaded template; with a
+    // runner, a changed `SQL` variable is run again into the dataset.
+    static void edit(Report &report, QWidget *parent = nullptr, const QString &dataset = {},
+                     StatementRunner runner = {});
+
+    // The template's statement was run already; the runner runs it again into
+    // the dataset whenever the `SQL` variable changes.
+    void setStatementRunner(const QString &dataset, StatementRunner runner);
 
     QString source() const;
     void setSource(const QString &source);
     QString fileName() const { return m_fileName; }
-    QString errorText() const;
+    // The syntax error of the source, empty while it parses.
+    QString errorText() const { return m_errorText; }
+    // Every problem listed under the source, as shown.
+    QStringList problems() const;
     // Prepares the source now (the preview otherwise follows typing shortly).
     void refreshPreview();
     void insertField(const QString &name);
@@ -40,20 +55,38 @@ public:
     void done(int result) override;
 
 private:
+    void buildToolBar(class QToolBar *bar);
+    void prepareSource();
+    void runChangedStatement();
+    void listProblems();
+    void addProblem(int line, const QString &text);
+    void problemChosen(QListWidgetItem *item);
+    const PreparedReport &currentReport();
     bool editsMayGo();
     void fillFieldList();
     void fieldActivated(QListWidgetItem *item);
+    void newClick();
+    void openClick();
     void saveClick();
     void saveAsClick();
+    void previewClick();
+    void printClick();
+    void exportClick();
+    void startWith(const QString &source, const QString &fileName);
     void writeTo(const QString &path);
     void showTitle();
 
     Report &m_report;
     QString m_fileName;
-    QPlainTextEdit *m_source = nullptr;
+    TemplateEdit *m_source = nullptr;
     QListWidget *m_fields = nullptr;
-    PageView *m_view = nullptr;
-    QLabel *m_error = nullptr;
+    QListWidget *m_problems = nullptr;
     QTimer *m_typing = nullptr;
     std::unique_ptr<PreparedReport> m_prepared;
+    QString m_errorText;
+    int m_errorLine = 0;
+    QString m_datasetOfStatement;
+    StatementRunner m_runStatement;
+    std::optional<QString> m_statement;
+    QString m_statementError;
 };

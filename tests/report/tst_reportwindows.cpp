@@ -2,6 +2,11 @@
 #include "report/PreviewWindow.h"
 #include "report/Report.h"
 #include "report/ReportDesigner.h"
+#include "report/TemplateEdit.h"
+
+#include "app/Help.h"
+#include "app/HelpIndex.h"
+#include "platform/AppError.h"
 
 #include "ReportFixture.h"
 #include "ScreenDriver.h"
@@ -13,8 +18,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 PreparedReport threePages()
@@ -23,6 +31,31 @@ PreparedReport threePages()
     for (int i = 0; i < 150; ++i)
         lines += QStringLiteral("<p>Line %1%2</p>").arg(i).arg(i % 60 == 5 ? QStringLiteral(" needle") : QString());
     return PreparedReport(lines, PageSetup{});
+}
+
+// Template text of about three A4 pages.
+QString threePagesSource()
+{
+    QString lines;
+    for (int i = 0; i < 150; ++i)
+        lines += QStringLiteral("<p>Line %1</p>\n").arg(i);
+    return lines;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void clickItem(QListWidget *list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+std::shared_ptr<const RowSource> oneRow(const QString &field, const QString &value)
+{
+    return std::make_shared<ListRows>(QStringList{field}, std::vector<QVariantList>{{value}});
 }
 }
 
@@ -175,6 +208,256 @@ private slots:
         screen.trigger(QStringLiteral("actSaveAs"));
         QVERIFY(QFile::exists(copy + QStringLiteral(".frf")));
         QCOMPARE(designer.fileName(), copy + QStringLiteral(".frf"));
+    }
+
+    void designerNumbersTheSourceLines()
+    {
+        TestEnvironment env;
+        Report report;
+        ReportDesigner designer(report);
+        designer.show();
+        auto *source = ScreenDriver(designer).child<TemplateEdit>(QStringLiteral("edtSource"));
+        designer.setSource(QStringLiteral("<p>one</p>\n<p>two</p>"));
+        const int narrow = source->numberAreaWidth();
+        QVERIFY(source->viewport()->geometry().left() >= narrow);
+        designer.setSource(QStringLiteral("<br/>\n").repeated(1200));
+        const int wide = source->numberAreaWidth();
+        QVERIFY(wide > narrow);
+        QVERIFY(source->viewport()->geometry().left() >= wide);
+    }
+
+    void designerListsProblemsByLine_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("line");
+        QTest::newRow("syntax error")
+            << "<p>a</p>\n<p>b</p>\n[band frDBDataSet3]\n<p>c</p>"
+            << "(new template), line 3: [band frDBDataSet3] without [/band]" << 3;
+        QTest::newRow("misspelt field")
+            << "<p>a</p>\n<p>[frDBDataSet3.Invoce]</p>"
+            << "line 2: [frDBDataSet3.Invoce] is no dataset, field or variable and prints blank" << 2;
+        QTest::newRow("misspelt variable")
+            << "<p>a</p>\n\n\n<p>[varTotalSale]</p>"
+            << "line 4: [varTotalSale] is no dataset, field or variable and prints blank" << 4;
+        QTest::newRow("misspelt dataset")
+            << "<p>a</p>\n[band frDBDataSet9]<p>b</p>[/band]"
+            << "line 2: [frDBDataSet9] is no dataset, field or variable and prints blank" << 2;
+    }
+
+    void designerListsProblemsByLine()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, problem);
+        QFETCH(int, line);
+        TestEnvironment env;
+        ReportVariables::clear();
+        Report report;
+        report.dataset(QStringLiteral("frDBDataSet3")).setSource(oneRow(QStringLiteral("Invoice"), QStringLiteral("7")));
+        ReportDesigner designer(report);
+        designer.show();
+        const ScreenDriver screen(designer);
+        auto *problems = screen.child<QListWidget>(QStringLiteral("lstProblems"));
+        QVERIFY(problems->isHidden());
+        designer.setSource(source);
+        designer.refreshPreview();
+        QCOMPARE(designer.problems(), QStringList{problem});
+        QVERIFY(!problems->isHidden());
+        auto *edit = screen.child<TemplateEdit>(QStringLiteral("edtSource"));
+        edit->moveCursor(QTextCursor::End);
+        clickItem(problems, 0);
+        QCOMPARE(edit->cursorLine(), line);
+
+        designer.setSource(QStringLiteral("<p>[frDBDataSet3.Invoice]</p>"));
+        designer.refreshPreview();
+        QCOMPARE(designer.problems(), QStringList{});
+        QVERIFY(problems->isHidden());
+    }
+
+    void designerShowsEveryPage()
+    {
+        TestEnvironment env;
+        Report report;
+        ReportDesigner designer(report);
+        designer.resize(1200, 800);
+        designer.show();
+        const ScreenDriver screen(designer);
+        designer.setSource(threePagesSource());
+        designer.refreshPreview();
+        const int pages = designer.pageCount();
+        QVERIFY(pages >= 3);
+        QCOMPARE(screen.text(QStringLiteral("lblPages")), QStringLiteral(" of %1 ").arg(pages));
+        screen.trigger(QStringLiteral("actNext"));
+        QCOMPARE(designer.currentPage(), 1);
+        screen.trigger(QStringLiteral("actLast"));
+        QCOMPARE(designer.currentPage(), pages - 1);
+        screen.child<QSpinBox>(QStringLiteral("spnPage"))->setValue(2);
+        QCOMPARE(designer.currentPage(), 1);
+
+        // Page Down moves the cursor in the source, not the preview's page.
+        screen.child<TemplateEdit>(QStringLiteral("edtSource"))->setFocus();
+        QTest::keyClick(screen.child<TemplateEdit>(QStringLiteral("edtSource")), Qt::Key_PageDown);
+        QCOMPARE(designer.currentPage(), 1);
+
+        // Editing keeps the page on show while it exists.
+        designer.insertField(QStringLiteral("Date"));
+        designer.refreshPreview();
+        QCOMPARE(designer.currentPage(), 1);
+        designer.setSource(QStringLiteral("<p>short</p>"));
+        designer.refreshPreview();
+        QCOMPARE(designer.currentPage(), 0);
+        QCOMPARE(screen.text(QStringLiteral("lblPages")), QStringLiteral(" of 1 "));
+
+        auto *view = designer.findChild<PageView *>();
+        auto *zoom = screen.child<QComboBox>(QStringLiteral("cboZoom"));
+        zoom->setCurrentText(QStringLiteral("100%"));
+        const qreal real = view->scale();
+        zoom->setCurrentText(QStringLiteral("200%"));
+        QCOMPARE(view->scale(), 2 * real);
+        designer.setSource(threePagesSource());
+        designer.refreshPreview();
+        QCOMPARE(view->scale(), 2 * real);
+    }
+
+    void designerRerunsTheStatementWhenSqlChanges()
+    {
+        TestEnvironment env;
+        const QString path = env.root() + QStringLiteral("saDaily.frf");
+        writeFile(path, QStringLiteral("@var SQL = SELECT 1\n<p>[frDBDataSet3.First]</p>"));
+        Report report;
+        report.dataset(QStringLiteral("frDBDataSet3")).setSource(oneRow(QStringLiteral("First"), QStringLiteral("one")));
+        QVERIFY(report.loadFromFile(path));
+        QStringList ran;
+        ReportDesigner designer(report);
+        designer.setStatementRunner(QStringLiteral("frDBDataSet3"), [&ran](const QString &statement) {
+            ran.append(statement);
+            if (statement.contains(u"Nowhere"))
+                throw AppError(QStringLiteral("no such table: Nowhere"));
+            return oneRow(QStringLiteral("Second"), QStringLiteral("two"));
+        });
+        const auto *fields = designer.findChild<QListWidget *>(QStringLiteral("lstFields"));
+
+        designer.setSource(QStringLiteral("@var SQL = SELECT 1\n<p>[frDBDataSet3.First]!</p>"));
+        designer.refreshPreview();
+        QCOMPARE(ran, QStringList{});
+
+        designer.setSource(QStringLiteral("@var SQL = SELECT 2\n<p>[frDBDataSet3.Second]</p>"));
+        designer.refreshPreview();
+        QCOMPARE(ran, QStringList{QStringLiteral("SELECT 2")});
+        QCOMPARE(report.prepared()->toPlainText(), QStringLiteral("two\n"));
+        QVERIFY(!fields->findItems(QStringLiteral("frDBDataSet3.Second"), Qt::MatchExactly).isEmpty());
+        QVERIFY(fields->findItems(QStringLiteral("frDBDataSet3.First"), Qt::MatchExactly).isEmpty());
+
+        designer.setSource(QStringLiteral("@var SQL = SELECT * FROM Nowhere\n<p>[frDBDataSet3.Second]</p>"));
+        designer.refreshPreview();
+        designer.refreshPreview();
+        QCOMPARE(ran.size(), 2);
+        QCOMPARE(designer.problems(), QStringList{QStringLiteral("SQL: no such table: Nowhere")});
+        QVERIFY(!fields->findItems(QStringLiteral("frDBDataSet3.Second"), Qt::MatchExactly).isEmpty());
+    }
+
+    void designerOpensAndStartsTemplates()
+    {
+        TestEnvironment env;
+        const QString first = env.root() + QStringLiteral("first.frf");
+        const QString second = env.root() + QStringLiteral("second.frf");
+        writeFile(first, QStringLiteral("<p>first</p>"));
+        writeFile(second, QStringLiteral("<p>second</p>\n[band frDBDataSet3]"));
+        Report report;
+        QVERIFY(report.loadFromFile(first));
+        ReportDesigner designer(report);
+        const ScreenDriver screen(designer);
+
+        designer.insertField(QStringLiteral("Date"));
+        env.dialogs().files.enqueue(second);
+        env.dialogs().unsavedAnswers.enqueue(Dialogs::UnsavedChoice::Cancel);
+        screen.trigger(QStringLiteral("actOpen"));
+        QCOMPARE(designer.fileName(), first);
+        QCOMPARE(env.dialogs().files.size(), 1);
+
+        env.dialogs().unsavedAnswers.enqueue(Dialogs::UnsavedChoice::Discard);
+        screen.trigger(QStringLiteral("actOpen"));
+        QCOMPARE(designer.fileName(), second);
+        QCOMPARE(designer.source(), QStringLiteral("<p>second</p>\n[band frDBDataSet3]"));
+        QCOMPARE(designer.windowTitle(), QStringLiteral("Report designer - second.frf"));
+        // A template that does not parse opens all the same, its error listed.
+        QCOMPARE(designer.errorText(), second + QStringLiteral(", line 2: [band frDBDataSet3] without [/band]"));
+
+        screen.trigger(QStringLiteral("actNew"));
+        QCOMPARE(designer.source(), QString());
+        QCOMPARE(designer.fileName(), QString());
+        QCOMPARE(designer.windowTitle(), QStringLiteral("Report designer - (new template)"));
+        QCOMPARE(designer.errorText(), QString());
+        // Asked twice, and the open dialog shown only once, after Discard.
+        const QString ask = QStringLiteral("Save the changes to first.frf before closing?");
+        QCOMPARE(env.dialogs().shownTexts(), (QStringList{ask, ask, QString()}));
+
+        env.dialogs().files.enqueue(env.root() + QStringLiteral("gone.frf"));
+        screen.trigger(QStringLiteral("actOpen"));
+        QCOMPARE(env.dialogs().lastText(), env.root() + QStringLiteral("gone.frf not found"));
+        QCOMPARE(designer.fileName(), QString());
+    }
+
+    void designerPreviewsPrintsAndExports()
+    {
+        TestEnvironment env;
+        Report report;
+        ReportDesigner designer(report);
+        const ScreenDriver screen(designer);
+        designer.setSource(QStringLiteral("<p>Designed</p>"));
+        screen.trigger(QStringLiteral("actPreview"));
+        screen.trigger(QStringLiteral("actPrint"));
+        const QString csv = env.root() + QStringLiteral("designed.csv");
+        env.dialogs().files.enqueue(csv);
+        screen.trigger(QStringLiteral("actExport"));
+        QCOMPARE(env.printing().previewed.size(), 1);
+        QCOMPARE(env.printing().previewed.first().toPlainText(), QStringLiteral("Designed\n"));
+        QCOMPARE(env.printing().printed.size(), 1);
+        QCOMPARE(readText(csv), QStringLiteral("Designed\n"));
+        QCOMPARE(screen.text(QStringLiteral("lblStatus")), QStringLiteral("Saved ") + csv);
+
+        // What is printed is the source as it stands, not the last good preview.
+        designer.setSource(QStringLiteral("<p>Designed</p>\n[if 1]"));
+        screen.trigger(QStringLiteral("actPrint"));
+        QCOMPARE(env.printing().printed.size(), 1);
+        QCOMPARE(env.dialogs().lastText(), QStringLiteral("(new template), line 2: [if 1] without [/if]"));
+
+        designer.setSource(QString());
+        screen.trigger(QStringLiteral("actPrint"));
+        QCOMPARE(env.printing().printed.size(), 1);
+    }
+
+    void designerHelpShowsTheTemplateFormat()
+    {
+        TestEnvironment env;
+        Report report;
+        ReportDesigner designer(report);
+        designer.show();
+        ScreenDriver(designer).trigger(QStringLiteral("actHelp"));
+        designer.findChild<QShortcut *>(QStringLiteral("HelpKey"))->activated();
+        QCOMPARE(env.shell().help.size(), 2);
+        for (const auto &request : env.shell().help) {
+            QCOMPARE(request.file, HelpFile());
+            QCOMPARE(request.topic, 250);
+        }
+
+        const HelpIndex help(QStringLiteral(KVTL_HELP_FOLDER));
+        const HelpTopic *page = help.topic(250);
+        QVERIFY(page);
+        QCOMPARE(page->title, QStringLiteral("Report templates"));
+        QVERIFY(page->keywords.contains(QStringLiteral("report designer")));
+        QTextDocument shown;
+        shown.setHtml(readText(page->path));
+        const QString text = shown.toPlainText();
+        const QString readme = readText(QStringLiteral(KVTL_REPORTS_FOLDER "/README.md"));
+        static const QRegularExpression heading(QStringLiteral("^#+ (.+)$"), QRegularExpression::MultilineOption);
+        int headings = 0;
+        for (const auto &match : heading.globalMatch(readme)) {
+            const QString words = QString(match.captured(1)).remove(u'`');
+            QVERIFY2(text.contains(words), qPrintable(words));
+            ++headings;
+        }
+        QVERIFY(headings > 10);
     }
 
     void designerAsksBeforeDiscardingEdits_data()
