@@ -37,4 +37,9 @@ function(kvtl_reuse_pch target kind)
     else()
         target_precompile_headers(${target} REUSE_FROM kvtl_core)
     endif()
+    # Moc's collection file of these targets is empty (a test's moc code is
+    # included by its .cpp file): not worth loading the headers for.
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

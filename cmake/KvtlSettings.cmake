@@ -3,6 +3,10 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
+# Moc of a target need not wait until the libraries it links are built: none
+# of them generates headers. The tests then compile beside the libraries.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
 add_library(kvtl_settings INTERFACE)
 target_compile_options(kvtl_settings INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(kvtl_settings INTERFACE

@@ -6,11 +6,6 @@
 function(kvtl_test_code target kind)
     kvtl_reuse_pch(${target} ${kind})
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og -g1>)
-    # A test's own moc code is in its .cpp file, which leaves the generated
-    # collection file empty: not worth loading the precompiled headers for.
-    get_target_property(binary_dir ${target} BINARY_DIR)
-    set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # kvtl_add_test(<name> SOURCES <files...> [LIBS <targets...>])

@@ -51,12 +51,3 @@ std::span<const Setting> Settings()
 {
     return settings;
 }
-
-const Setting *FindSetting(const QString &key)
-{
-    for (const Setting &setting : settings) {
-        if (setting.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &setting;
-    }
-    return nullptr;
-}

@@ -49,6 +49,3 @@ struct Setting {
 // Every setting of both files, in the order each file is read and written.
 // Loading, saving and the Configuration dialog all walk this one table.
 std::span<const Setting> Settings();
-
-// The setting stored under a key (letter case ignored), nullptr for none.
-const Setting *FindSetting(const QString &key);

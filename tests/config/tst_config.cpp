@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -42,30 +43,24 @@ QString storeIni(const TestEnvironment &env)
     return env.dataFolder() + u"KVTL.ini"_s;
 }
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
-// Gives a setting's field a value unlike its default; returns it as text.
+// Gives the field a setting is written from a value unlike its default;
+// returns it as text.
 QString setOtherThanDefault(TConfig &config, const Setting &setting)
 {
-    return std::visit(Overloaded{
-                          [&](QString TConfig::*field) { return config.*field = setting.key + u" value"_s; },
-                          [&](bool TConfig::*field) {
-                              config.*field = !std::get<bool>(setting.defaultValue);
-                              return QVariant(config.*field).toString();
-                          },
-                          [&](quint16 TConfig::*field) {
-                              config.*field = 4242;
-                              return QString::number(config.*field);
-                          },
-                          [&](double TConfig::*field) {
-                              config.*field = 12.25;
-                              return QString::number(config.*field);
-                          },
-                      },
-                      setting.writtenField());
+    return std::visit(
+        [&](auto field) {
+            using Value = std::remove_reference_t<decltype(config.*field)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                config.*field = setting.key + u" value"_s;
+            else if constexpr (std::is_same_v<Value, bool>)
+                config.*field = !std::get<bool>(setting.defaultValue);
+            else if constexpr (std::is_same_v<Value, quint16>)
+                config.*field = 4242;
+            else
+                config.*field = 12.25;
+            return QVariant(config.*field).toString();
+        },
+        setting.writtenField());
 }
 
 QString fieldText(const TConfig &config, const SettingField &field)
@@ -367,24 +362,23 @@ private slots:
         for (const Setting &setting : Settings()) {
             QVERIFY2(!keys.contains(setting.key, Qt::CaseInsensitive), qPrintable(setting.key));
             keys.append(setting.key);
-            QCOMPARE(FindSetting(setting.key.toUpper()), &setting);
         }
-        QCOMPARE(FindSetting(u"NoSuchKey"_s), nullptr);
     }
 
     void everySettingIsReadBackAsWritten_data()
     {
-        QTest::addColumn<QString>("key");
-        for (const Setting &setting : Settings()) {
+        QTest::addColumn<qsizetype>("index");
+        for (qsizetype index = 0; index < qsizetype(Settings().size()); ++index) {
+            const Setting &setting = Settings()[index];
             if (setting.rule != SettingRule::DataFolder)
-                QTest::newRow(qPrintable(setting.key)) << setting.key;
+                QTest::newRow(qPrintable(setting.key)) << index;
         }
     }
 
     void everySettingIsReadBackAsWritten()
     {
-        QFETCH(QString, key);
-        const Setting &setting = *FindSetting(key);
+        QFETCH(qsizetype, index);
+        const Setting &setting = Settings()[index];
         TestEnvironment env;
         QString written;
         {
