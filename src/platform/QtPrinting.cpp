@@ -55,19 +55,19 @@ bool askPrintChoice(QPrinter &printer, int pages, PrintChoice &choice)
 }
 }
 
-void QtPrinting::print(const PreparedReport &report)
+bool QtPrinting::print(const PreparedReport &report)
 {
     if (report.pageCount() == 0 || QPrinterInfo::availablePrinters().isEmpty())
-        return;
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(report.pageSizeMm(), QPageSize::Millimeter, QString(),
                                                 QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(QStringLiteral("Kestrelvane Point of Sale report"));
+    printer.setDocName(report.title().isEmpty() ? QStringLiteral("Kestrelvane Point of Sale report") : report.title());
     PrintChoice choice;
     if (!askPrintChoice(printer, report.pageCount(), choice))
-        return;
+        return false;
     const QList<int> pages =
         printedPageOrder(report.pageCount(), choice.firstPage, choice.lastPage, choice.copies, choice.collate);
     QPainter painter;
@@ -80,4 +80,5 @@ void QtPrinting::print(const PreparedReport &report)
         report.paintPage(painter, pages[i], QRectF(QPointF(0, 0), sheet.size()));
     }
     painter.end();
+    return true;
 }

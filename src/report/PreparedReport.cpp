@@ -175,6 +175,7 @@ PreparedReport::PreparedReport(QString html, PageSetup page, QString footerHtml)
 PreparedReport::PreparedReport(const PreparedReport &other)
     : PreparedReport(other.m_html, other.m_page, other.m_footer)
 {
+    m_title = other.m_title;
 }
 
 PreparedReport &PreparedReport::operator=(const PreparedReport &other)
@@ -183,6 +184,7 @@ PreparedReport &PreparedReport::operator=(const PreparedReport &other)
         m_html = other.m_html;
         m_page = other.m_page;
         m_footer = other.m_footer;
+        m_title = other.m_title;
         layOut();
     }
     return *this;

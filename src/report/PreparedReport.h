@@ -39,6 +39,10 @@ public:
     QString html() const { return m_html; }
     const PageSetup &page() const { return m_page; }
     QString footerHtml() const { return m_footer; }
+    // What the document is called where it is sent, the print job's title
+    // ("Receipt 2403000001"); empty for the program's general name.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
 
     // 0 when the report printed nothing at all.
     int pageCount() const;
@@ -80,6 +84,7 @@ private:
     QString m_html;
     PageSetup m_page;
     QString m_footer;
+    QString m_title;
     std::unique_ptr<QTextDocument> m_document;
     int m_pageCount = 0;
 };

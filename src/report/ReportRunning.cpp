@@ -101,7 +101,10 @@ GridHandOver::GridHandOver(Report &report, const ReportRun &run)
 }
 
 namespace {
-void showOrPrint(Report &report, const ReportRun &run)
+// Hands the run's template, datasets, grid and variables to the report and
+// runs use while the grid's cell answer is in place.
+template <typename Use>
+decltype(auto) withRunLoaded(Report &report, const ReportRun &run, Use &&use)
 {
     report.loadFromFile(run.templatePath);
     for (const auto &[name, source] : run.datasets)
@@ -109,23 +112,20 @@ void showOrPrint(Report &report, const ReportRun &run)
     GridHandOver grid(report, run);
     for (const auto &[name, text] : run.variables)
         ReportVariables::set(name, text);
-    if (run.output == ReportOutput::Preview)
-        report.showPreview();
-    else
-        report.print();
-}
+    return use();
 }
 
-bool RunReport(const ReportRun &run)
+// Runs body with the run's selections applied; they are released on every path.
+template <typename Body>
+decltype(auto) withSelections(const ReportRun &run, Body &&body)
 {
-    if (run.checkPrinter && !CheckDefaultPrinter())
-        return false;
-    Report &report = run.report ? *run.report : Report::shared();
     AppliedSelections selections;
     try {
         for (const DataSelection &selection : run.selections)
             selections.apply(selection);
-        showOrPrint(report, run);
+        decltype(auto) result = body();
+        selections.releaseAll();
+        return result;
     } catch (...) {
         // The error that stopped the run is the one to show, not a later
         // failure to release the data.
@@ -135,6 +135,38 @@ bool RunReport(const ReportRun &run)
         }
         throw;
     }
-    selections.releaseAll();
-    return true;
+}
+
+Report &reportOf(const ReportRun &run)
+{
+    return run.report ? *run.report : Report::shared();
+}
+}
+
+bool RunReport(const ReportRun &run)
+{
+    if (run.checkPrinter && !CheckDefaultPrinter())
+        return false;
+    Report &report = reportOf(run);
+    return withSelections(run, [&] {
+        withRunLoaded(report, run, [&] {
+            if (run.output == ReportOutput::Preview)
+                report.showPreview();
+            else
+                report.print();
+        });
+        return true;
+    });
+}
+
+PreparedReport PrepareReport(const ReportRun &run)
+{
+    Report &report = reportOf(run);
+    return withSelections(run, [&] {
+        return withRunLoaded(report, run, [&] {
+            PreparedReport prepared = report.prepare();
+            prepared.setTitle(run.title);
+            return prepared;
+        });
+    });
 }
