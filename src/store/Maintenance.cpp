@@ -196,9 +196,11 @@ QString connectOptions(int busyTimeoutMs)
 
 void configureConnection(const QSqlDatabase &db)
 {
-    Sql::run(db, u"PRAGMA journal_mode = DELETE"_s);
-    Sql::run(db, u"PRAGMA synchronous = FULL"_s);
-    Sql::run(db, u"PRAGMA foreign_keys = OFF"_s);
+    // No table is read yet: a failure here is about the file.
+    const QString file = db.databaseName();
+    Sql::run(db, u"PRAGMA journal_mode = DELETE"_s, {}, file);
+    Sql::run(db, u"PRAGMA synchronous = FULL"_s, {}, file);
+    Sql::run(db, u"PRAGMA foreign_keys = OFF"_s, {}, file);
 }
 
 void setTemporaryFolder(const QString &folder)
@@ -239,6 +241,11 @@ QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName)
     while (info.next())
         fields.append(info.value(2).toString());
     return fields;
+}
+
+bool inTransaction(const QSqlDatabase &db)
+{
+    return sqlite3_get_autocommit(handleOf(db)) == 0;
 }
 
 void checkTable(const QSqlDatabase &db, const QString &table)

@@ -25,6 +25,9 @@ struct Columns {
 Columns tableColumns(const QSqlDatabase &db, const QString &table);
 // The fields of an index by its engine name, empty when there is no such index.
 QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName);
+// Whether a transaction is open on the connection: a repair cannot run then
+// (it rebuilds the file beside the uncommitted work).
+bool inTransaction(const QSqlDatabase &db);
 // Raises the damage error of the table (index or data pages) when the check fails.
 void checkTable(const QSqlDatabase &db, const QString &table);
 // Rebuilds the whole file from what can be read of every table, so that

@@ -125,9 +125,9 @@ void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs)
     db.setConnectOptions(Maintenance::connectOptions(busyTimeoutMs));
     if (!QFileInfo(m_file).isFile())
         return;
-    m_connected = tellingErrors([&db] {
+    m_connected = tellingErrors([this, &db] {
         if (!db.open())
-            throw engineErrorFrom(db.lastError(), QString());
+            throw engineErrorFrom(db.lastError(), m_file);
         Maintenance::configureConnection(db);
     });
     if (m_connected)
@@ -143,7 +143,9 @@ void TDM::OpenTable(TTable &table)
     try {
         table.open();
     } catch (const EDBEngineError &error) {
-        if (!error.isDamage())
+        // Inside a transaction the table's own damage is the answer; the
+        // stores open their tables before they start one.
+        if (!error.isDamage() || Maintenance::inTransaction(DB()))
             throw;
         Maintenance::repair(DB(), table.name());
         table.open();

@@ -28,26 +28,6 @@ class TestRepair : public QObject
 
     QString file() const { return env->dataFolder() + u"kvtl.db"_s; }
 
-    // Overwrites the page where an index or table starts with garbage.
-    void damagePageOf(const QString &objectName)
-    {
-        qint64 page = 0;
-        qint64 pageSize = 0;
-        {
-            StoreFile store(file(), StoreFile::Build::Nothing);
-            page = Sql::scalar(store.db(), u"SELECT rootpage FROM sqlite_master WHERE name = ?"_s, {objectName}).toLongLong();
-            pageSize = Sql::scalar(store.db(), u"PRAGMA page_size"_s).toLongLong();
-        }
-        QVERIFY(page > 1);
-        QFile data(file());
-        QVERIFY(data.open(QIODevice::ReadWrite));
-        QVERIFY(data.seek((page - 1) * pageSize));
-        data.write(QByteArray(int(pageSize), '\xAB'));
-        data.close();
-        StoreFile damaged(file(), StoreFile::Build::Nothing);
-        QVERIFY(Sql::scalar(damaged.db(), u"PRAGMA quick_check(Products)"_s).toString() != u"ok"_s);
-    }
-
 private slots:
     void init()
     {
@@ -67,7 +47,7 @@ private slots:
     void aDamagedIndexIsRepairedSilently()
     {
         QFETCH(QString, index);
-        damagePageOf(index);
+        DamagePageOf(file(), index);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
         dm.OpenTable(dm.tblProducts);
@@ -87,7 +67,7 @@ private slots:
     // told was stored is in the repaired file.
     void whatAnotherTillStoresDuringTheRepairIsKept()
     {
-        damagePageOf(u"Products_UPCCode"_s);
+        DamagePageOf(file(), u"Products_UPCCode"_s);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
         std::atomic<bool> stop = false;
@@ -156,7 +136,7 @@ private slots:
 
     void aRepairLeavesNoCopyBehind()
     {
-        damagePageOf(u"Products_UPCCode"_s);
+        DamagePageOf(file(), u"Products_UPCCode"_s);
         const QStringList before = QDir(env->dataFolder()).entryList(QDir::Files);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
@@ -167,7 +147,7 @@ private slots:
 
     void damagedRecordsReachTheCaller()
     {
-        damagePageOf(u"Products"_s);
+        DamagePageOf(file(), u"Products"_s);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
         try {
