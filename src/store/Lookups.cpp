@@ -118,12 +118,24 @@ CustomerDetails GetCustomer(TDM &dm, const QString &custID)
 
 ProductDetails GetProduct(TDM &dm, const QString &productID)
 {
-    const std::optional<QSqlRecord> product =
-        firstWhere(dm, dm.tblProducts, QStringLiteral("Description, SellingPrice"),
-                   QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
+    // The exact code is found through the key's index; only a code typed in
+    // another letter case makes the lookup read the table.
+    const QString fields = QStringLiteral("ProductID, Description, SellingPrice");
+    std::optional<QSqlRecord> product =
+        firstWhere(dm, dm.tblProducts, fields, QStringLiteral("ProductID"), productID, QStringLiteral("ProductID"));
+    if (!product) {
+        QSqlQuery anyCase = Sql::run(dm.DB(),
+                                     QStringLiteral("SELECT ") + fields
+                                         + QStringLiteral(" FROM Products WHERE lower(ProductID) = lower(?) "
+                                                          "ORDER BY ProductID LIMIT 1"),
+                                     {productID}, dm.tblProducts.name());
+        if (anyCase.next())
+            product = anyCase.record();
+    }
     if (!product)
-        return {QString(), FixedTwoDecimals(0)};
-    return {product->value(0).toString(), FixedTwoDecimals(product->value(1).toDouble())};
+        return {QString(), QString(), FixedTwoDecimals(0)};
+    return {product->value(0).toString(), product->value(1).toString(),
+            FixedTwoDecimals(product->value(2).toDouble())};
 }
 
 QString ProductIDByUPC(TDM &dm, const QString &upc)
