@@ -150,6 +150,7 @@ void benchSaleCompletion(int sales)
 {
     StoreFixture store;
     store.addPaymentTypes({u"Cash"_s, u"Visa"_s});
+    fillCatalogue(store, 1000);
     fillSales(store, sales);
     QSqlDatabase db = store.dm().DB();
     QSqlQuery begin(db);
@@ -178,15 +179,19 @@ void benchSaleCompletion(int sales)
             qFatal("cannot commit");
     };
     // The program opens each table once, at first use; so does the warm-up.
-    StoreSale(store.dm(), ReadSale(threeLineSale(u"2402000001"_s)), [] {});
+    const auto storeSale = [&store](const QString &invoice) {
+        const SaleRecord sale = ReadSale(threeLineSale(invoice));
+        for (TTable *table : SaleTables(store.dm(), sale))
+            store.dm().OpenTable(*table);
+        store.dm().withTransaction([&] { WriteSale(store.dm(), sale); });
+    };
+    storeSale(u"2402000001"_s);
     bareSale(u"2498000001"_s);
     const int times = 150;
     double ours = 0;
     double baseline = 0;
     for (int n = 0; n < times; ++n) {
-        ours += microsecondsPerRun(1, [&](int) {
-            StoreSale(store.dm(), ReadSale(threeLineSale(u"2403%1"_s.arg(n, 6, 10, QLatin1Char('0')))), [] {});
-        });
+        ours += microsecondsPerRun(1, [&](int) { storeSale(u"2403%1"_s.arg(n, 6, 10, QLatin1Char('0'))); });
         baseline += microsecondsPerRun(1, [&](int) { bareSale(u"2499%1"_s.arg(n, 6, 10, QLatin1Char('0'))); });
     }
     report(QByteArray("sale completion, " + QByteArray::number(sales) + " sales"), ours / times,
