@@ -179,6 +179,14 @@ SaleOnScreen threeLineSale(const QString &invoice, const QList<int> &products)
     return sale;
 }
 
+// A sale stored as the sale screen stores it, without its receipt.
+void storeWithoutReceipt(TDM &dm, const SaleRecord &sale)
+{
+    for (TTable *table : SaleTables(dm, sale))
+        dm.OpenTable(*table);
+    dm.withTransaction([&] { WriteSale(dm, sale); });
+}
+
 QList<int> threeProducts(BenchStore &store)
 {
     QList<int> products;
@@ -217,7 +225,7 @@ Compared saleCompletion(BenchStore &store, bool flushed, int &invoices)
     invoices += int(products.size());
     const auto ours = [&](int n) {
         const QString invoice = u"2405%1"_s.arg(first + n, 6, 10, QLatin1Char('0'));
-        StoreSale(store.dm(), ReadSale(threeLineSale(invoice, products[n])), [] {});
+        storeWithoutReceipt(store.dm(), ReadSale(threeLineSale(invoice, products[n])));
     };
     const auto bare = [&](int n) {
         const QString invoice = u"2406%1"_s.arg(first + n, 6, 10, QLatin1Char('0'));
@@ -372,7 +380,7 @@ void firstUsePass(BenchStore &store, bool cold, FirstUse &result)
         StoreCatalogue catalogue(dm);
         for (int picked : products)
             CompleteLine(productID(picked), catalogue);
-        StoreSale(dm, ReadSale(threeLineSale(invoice, products)), [] {});
+        storeWithoutReceipt(dm, ReadSale(threeLineSale(invoice, products)));
     }));
 }
 

@@ -17,7 +17,8 @@ public:
     // Shows the report in the modal preview window; returns when it closes.
     virtual void preview(const PreparedReport &report) = 0;
     // Asks for printer, page range, copies and collation in the print dialog
-    // and prints; does nothing when the report has no pages or the system
-    // has no printer.
-    virtual void print(const PreparedReport &report) = 0;
+    // and prints, under the report's title. Returns whether the pages were
+    // sent: false when the dialog was cancelled, the report has no pages or
+    // the system has no printer.
+    virtual bool print(const PreparedReport &report) = 0;
 };

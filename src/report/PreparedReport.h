@@ -59,6 +59,9 @@ public:
     QString html() const { return m_html; }
     const PageSetup &page() const { return m_page; }
     const ReportParts &parts() const { return m_parts; }
+    // What the document is called where it is sent, the print job's title
+    // ("Receipt 2403000001"); empty for the program's general name.
+    QString title() const { return m_parts.title; }
 
     // 0 when the report printed nothing at all.
     int pageCount() const;

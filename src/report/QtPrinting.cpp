@@ -83,10 +83,10 @@ QString destination(const QPrinter &printer)
 }
 }
 
-void QtPrinting::print(const PreparedReport &report)
+bool QtPrinting::print(const PreparedReport &report)
 {
     if (report.pageCount() == 0 || QPrinterInfo::availablePrinters().isEmpty())
-        return;
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     // The template's own paper is offered first; whatever sheet is chosen,
@@ -95,9 +95,10 @@ void QtPrinting::print(const PreparedReport &report)
     printer.setDocName(printJobName(report));
     PrintChoice choice;
     if (!askPrintChoice(printer, report.pageCount(), choice))
-        return;
+        return false;
     const QList<int> pages =
         printedPageOrder(report.pageCount(), choice.firstPage, choice.lastPage, choice.copies, choice.collate);
     if (!report.paintSheets(printer, pages, [&printer] { return printer.newPage(); }))
         throw AppError(QStringLiteral("Unable to print to %1").arg(destination(printer)));
+    return true;
 }

@@ -8,5 +8,5 @@ class QtPrinting final : public Printing
 public:
     QString defaultPrinterName() const override;
     void preview(const PreparedReport &report) override;
-    void print(const PreparedReport &report) override;
+    bool print(const PreparedReport &report) override;
 };

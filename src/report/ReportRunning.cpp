@@ -122,29 +122,29 @@ void HandOver::handOverGrid(const ReportRun &run)
     });
 }
 
-void showOrPrint(Report &report, const ReportRun &run)
+// Hands the run's template, datasets, grid and variables to the report and
+// runs use while the grid's cell answer is in place.
+template <typename Use>
+decltype(auto) withRunLoaded(Report &report, const ReportRun &run, Use &&use)
 {
     const HandOver handOver(report, run);
     report.loadFromFile(run.templatePath);
     for (const auto &[name, text] : run.variables)
         ReportVariables::set(name, text);
-    if (run.output == ReportOutput::Preview)
-        report.showPreview();
-    else
-        report.print();
-}
+    return use();
 }
 
-bool RunReport(const ReportRun &run)
+// Runs body with the run's selections applied; they are released on every path.
+template <typename Body>
+decltype(auto) withSelections(const ReportRun &run, Body &&body)
 {
-    if (run.checkPrinter && !CheckDefaultPrinter())
-        return false;
-    Report &report = run.report ? *run.report : Report::shared();
     AppliedSelections selections;
     try {
         for (const DataSelection &selection : run.selections)
             selections.apply(selection);
-        showOrPrint(report, run);
+        decltype(auto) result = body();
+        selections.releaseAll();
+        return result;
     } catch (...) {
         // The error that stopped the run is the one to show, not a later
         // failure to release the data.
@@ -154,6 +154,34 @@ bool RunReport(const ReportRun &run)
         }
         throw;
     }
-    selections.releaseAll();
-    return true;
+}
+
+Report &reportOf(const ReportRun &run)
+{
+    return run.report ? *run.report : Report::shared();
+}
+}
+
+bool RunReport(const ReportRun &run)
+{
+    if (run.checkPrinter && !CheckDefaultPrinter())
+        return false;
+    Report &report = reportOf(run);
+    return withSelections(run, [&] {
+        withRunLoaded(report, run, [&] {
+            if (run.output == ReportOutput::Preview)
+                report.showPreview();
+            else
+                report.print();
+        });
+        return true;
+    });
+}
+
+PreparedReport PrepareReport(const ReportRun &run)
+{
+    Report &report = reportOf(run);
+    return withSelections(run, [&] {
+        return withRunLoaded(report, run, [&] { return report.prepare(); });
+    });
 }

@@ -72,3 +72,10 @@ struct ReportRun {
 // happened then). Errors of loading, preparing or printing travel on to the
 // caller after the release.
 bool RunReport(const ReportRun &run);
+
+// The first half of a run: selections, template, datasets, variables and the
+// prepared pages, titled as the run says, with the selections released
+// again; nothing is shown or printed and no printer is asked for. A document
+// that is stored is prepared inside its transaction and shown after the
+// commit (StoredDocument). Errors of loading and preparing travel on.
+PreparedReport PrepareReport(const ReportRun &run);

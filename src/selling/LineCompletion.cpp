@@ -4,11 +4,16 @@ std::optional<CompletedLine> CompleteLine(const QString &itemText, ProductLookup
 {
     if (itemText.isEmpty())
         return std::nullopt;
-    CompletedLine line;
-    line.item = IsUPCCode(itemText) ? catalogue.productIDByUPC(itemText) : itemText;
-    const ProductDetails product = catalogue.product(line.item);
-    line.description = product.description;
-    line.quantity = QStringLiteral("1");
-    line.price = product.price;
-    return line;
+    const QString code = IsUPCCode(itemText) ? catalogue.productIDByUPC(itemText) : itemText;
+    if (code.isEmpty())
+        return std::nullopt;
+    const ProductDetails product = catalogue.product(code);
+    if (product.productID.isEmpty())
+        return std::nullopt;
+    return CompletedLine{product.productID, product.description, QStringLiteral("1"), product.price};
+}
+
+QString ItemNotFoundMessage(const QString &itemText)
+{
+    return QStringLiteral("Item %1 not found.").arg(itemText);
 }

@@ -17,8 +17,8 @@ public:
     virtual ProductDetails product(const QString &productID) = 0;
 };
 
-// A line after completion: the code (a bar code turned into its ProductID),
-// the product's description and price, and quantity 1.
+// A line after completion: the code as the product has it (a bar code turned
+// into its ProductID), the product's description and price, and quantity 1.
 struct CompletedLine {
     QString item;
     QString description;
@@ -26,5 +26,9 @@ struct CompletedLine {
     QString price;
 };
 
-// Nothing for an empty item text: the line is left alone.
+// Nothing for an empty item text, and nothing for a code (or bar code) that
+// no product has: the line is then not part of the sale.
 std::optional<CompletedLine> CompleteLine(const QString &itemText, ProductLookup &catalogue);
+
+// What the cashier is told about a code that no product has.
+QString ItemNotFoundMessage(const QString &itemText);

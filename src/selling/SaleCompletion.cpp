@@ -27,10 +27,46 @@ QString amountRefusal(const SaleCompletionState &state)
     return QString();
 }
 
+// A quantity text that is no number at all is refused when the line is
+// stored, with the reason that it is no whole number.
+QString quantityRefusal(const SaleLine &line)
+{
+    if (line.quantity.trimmed().isEmpty())
+        return QStringLiteral("Enter a quantity greater than 0 for item %1.").arg(line.item);
+    double quantity = 0;
+    try {
+        quantity = StrToFloat(line.quantity);
+    } catch (const EConvertError &) {
+        return QString();
+    }
+    if (quantity <= 0)
+        return QStringLiteral("Enter a quantity greater than 0 for item %1.").arg(line.item);
+    if (quantity > MaxLineQuantity)
+        return QStringLiteral("The quantity %1 of item %2 is too large (at most %3).")
+            .arg(line.quantity, line.item)
+            .arg(MaxLineQuantity);
+    return QString();
+}
+
+QString linesRefusal(const QList<SaleLine> &lines)
+{
+    bool anyItem = false;
+    for (const SaleLine &line : lines) {
+        if (line.item.isEmpty())
+            continue;
+        anyItem = true;
+        if (const QString refusal = quantityRefusal(line); !refusal.isEmpty())
+            return refusal;
+    }
+    return anyItem ? QString() : QStringLiteral("You must enter at least one item.");
+}
+
 } // namespace
 
 QString CompletionRefusal(const SaleCompletionState &state)
 {
+    if (const QString refusal = linesRefusal(state.lines); !refusal.isEmpty())
+        return refusal;
     if (state.paymentIndex < 0)
         return QStringLiteral("You must choose a payment type.");
     if (const QString refusal = amountRefusal(state); !refusal.isEmpty())

@@ -8,8 +8,13 @@
 
 #include <optional>
 
+// The most pieces one line of a sale may hold: a larger number is a slip
+// of the hand or a bar code scanned into the quantity.
+inline constexpr int MaxLineQuantity = 9999;
+
 // What the sale screen shows when Print is pressed, the part the checks look at.
 struct SaleCompletionState {
+    QList<SaleLine> lines;
     // -1 when no payment method is chosen; 0 is cash.
     int paymentIndex = -1;
     QString grandTotal;
@@ -20,7 +25,9 @@ struct SaleCompletionState {
     QString coupon = QStringLiteral("0");
 };
 
-// The message that refuses a completion, empty when the sale may be stored.
+// The message that refuses a completion, empty when the sale may be stored:
+// a sale needs an item, and every line with an item a quantity above 0 (a
+// refund has a screen of its own) and not above MaxLineQuantity.
 QString CompletionRefusal(const SaleCompletionState &state);
 
 // One SaleItems row: a product and the pieces of all its lines. The quantity

@@ -14,6 +14,11 @@ SaleRecord ReadSale(const SaleOnScreen &screen)
     sale.discountType = screen.discountType;
     sale.coupon = BoxValue<int>::read([&screen] { return CouponAmount(screen.coupon); });
     sale.paymentTypeName = screen.paymentTypeName;
+    if (screen.paidInCash) {
+        const double tendered = LenientNumber(screen.cashTendered);
+        sale.cashTendered = FixedTwoDecimals(tendered);
+        sale.change = FixedTwoDecimals(tendered - LenientNumber(screen.grandTotal));
+    }
     sale.storeID = screen.storeID;
     sale.depleteStock = screen.depleteStock;
     return sale;

@@ -58,6 +58,10 @@ struct SaleOnScreen {
     QString discountType;
     QString coupon;
     QString paymentTypeName;
+    // Cash hands over money: the receipt shows what was tendered and the change.
+    bool paidInCash = false;
+    QString cashTendered;
+    QString grandTotal;
     QString storeID;
     // Takes the sold pieces out of the store's stock, line by line.
     bool depleteStock = false;
@@ -82,6 +86,9 @@ struct SaleRecord {
     QString discountType;
     BoxValue<int> coupon;
     QString paymentTypeName;
+    // For the receipt of a cash sale, with two decimals; empty otherwise.
+    QString cashTendered;
+    QString change;
     QString storeID;
     bool depleteStock = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "report/ReportRunning.h"
 #include "selling/SaleCompletion.h"
+#include "selling/SaleError.h"
 #include "store/Lookups.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
@@ -23,36 +24,60 @@ ProductDetails StoreCatalogue::product(const QString &productID)
 }
 
 namespace {
-void depleteStockOfLines(TDM &dm, const SaleRecord &sale)
+// The number shown, or the next one when another till stored a sale under
+// it meanwhile. Runs inside the sale's transaction, which holds the write
+// lock, so the number stays free until the commit.
+QString freeInvoiceNumber(TDM &dm, const QString &shown)
 {
-    for (const SoldLine &line : sale.lines) {
-        DepleteStock(dm, sale.storeID, line.productID, line.pieces);
+    const Selection sameInvoice{u"Invoice=?"_s, {shown}, {}};
+    if (dm.tblSales.count(sameInvoice) == 0 && dm.tblSalesItems.count(sameInvoice) == 0)
+        return shown;
+    return NextInvoiceNumber(dm);
+}
+
+// The lines under their products' own codes.
+QList<SoldLine> catalogueLines(TDM &dm, QList<SoldLine> lines)
+{
+    for (SoldLine &line : lines) {
+        const ProductDetails product = GetProduct(dm, line.productID);
+        if (product.productID.isEmpty())
+            throw SaleError(ItemNotFoundMessage(line.productID));
+        line.productID = product.productID;
+    }
+    return lines;
+}
+
+QStringList depleteStockOfLines(TDM &dm, const QString &storeID, const QList<SoldLine> &lines)
+{
+    QStringList problems;
+    for (const SoldLine &line : lines) {
+        if (const QString problem = DepleteStock(dm, storeID, line.productID, line.pieces); !problem.isEmpty())
+            problems.append(problem);
         // A line that cannot be stored ends the sale here, before the lines
         // after it log stock problems for a sale that never happens.
         line.quantity.value();
     }
+    return problems;
 }
 
-void storeSaleItems(TDM &dm, const SaleRecord &sale)
+void storeSaleItems(TDM &dm, const QString &invoice, const QString &storeID, const QList<SoldLine> &lines)
 {
-    dm.OpenTable(dm.tblSalesItems);
-    const QList<SaleItemRow> rows = SaleItemRows(sale.lines);
+    const QList<SaleItemRow> rows = SaleItemRows(lines);
     for (const SaleItemRow &row : rows) {
         TRecord item = dm.tblSalesItems.newRecord();
-        item.setValue(u"Invoice"_s, sale.invoice);
+        item.setValue(u"Invoice"_s, invoice);
         item.setValue(u"ProductID"_s, row.productID);
         if (row.quantity)
             item.setValue(u"Quantity"_s, *row.quantity);
-        item.setValue(u"StoreID"_s, sale.storeID);
+        item.setValue(u"StoreID"_s, storeID);
         dm.tblSalesItems.post(item);
     }
 }
 
-void storeSaleRow(TDM &dm, const SaleRecord &sale)
+void storeSaleRow(TDM &dm, const QString &invoice, const SaleRecord &sale)
 {
-    dm.OpenTable(dm.tblSales);
     TRecord row = dm.tblSales.newRecord();
-    row.setValue(u"Invoice"_s, sale.invoice);
+    row.setValue(u"Invoice"_s, invoice);
     row.setValue(u"CustID"_s, 0);
     row.setValue(u"DateTime"_s, Clock::instance().now());
     row.setValue(u"Tax"_s, sale.tax.value());
@@ -78,18 +103,36 @@ TQuery invoiceQuery(TDM &dm, const QString &statement, const QString &invoice)
 }
 }
 
-void StoreSale(TDM &dm, const SaleRecord &sale, const std::function<void()> &runReceipt)
+QList<TTable *> SaleTables(TDM &dm, const SaleRecord &sale)
 {
-    Transaction transaction(dm.DB(), u"Sales"_s);
+    QList<TTable *> tables{&dm.tblSales, &dm.tblSalesItems, &dm.tblProducts, &dm.tblPaymentTypes};
     if (sale.depleteStock)
-        depleteStockOfLines(dm, sale);
-    storeSaleItems(dm, sale);
-    storeSaleRow(dm, sale);
-    runReceipt();
-    transaction.commit();
+        tables.append(&dm.tblInventoryAmounts);
+    return tables;
 }
 
-void RunSaleReceipt(TDM &dm, const QString &invoice)
+StoredSale WriteSale(TDM &dm, const SaleRecord &sale)
+{
+    StoredSale stored;
+    stored.invoice = freeInvoiceNumber(dm, sale.invoice);
+    const QList<SoldLine> lines = catalogueLines(dm, sale.lines);
+    if (sale.depleteStock)
+        stored.stockProblems = depleteStockOfLines(dm, sale.storeID, lines);
+    storeSaleItems(dm, stored.invoice, sale.storeID, lines);
+    storeSaleRow(dm, stored.invoice, sale);
+    return stored;
+}
+
+StoredSale StoreSale(TDM &dm, const SaleRecord &sale, StoredDocument &receipt)
+{
+    StoredSale stored;
+    receipt.store(
+        dm, SaleTables(dm, sale), [&] { stored = WriteSale(dm, sale); },
+        [&] { return PrepareSaleReceipt(dm, stored.invoice, sale); });
+    return stored;
+}
+
+PreparedReport PrepareSaleReceipt(TDM &dm, const QString &invoice, const SaleRecord &sale)
 {
     const TQuery qryInvoice = invoiceQuery(
         dm,
@@ -101,18 +144,52 @@ void RunSaleReceipt(TDM &dm, const QString &invoice)
         u"SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p "
         "INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)"_s,
         invoice);
+    // A report object of its own: nothing of another document's run (its
+    // template, its rows) can reach the receipt.
+    Report report;
     ReportRun run;
+    run.report = &report;
     run.templatePath = ReportTemplatePath(u"rSale.frf"_s);
-    run.output = TConfig::instance().PrintPreview ? ReportOutput::Preview : ReportOutput::Print;
-    run.checkPrinter = false;
+    run.documentName = u"Receipt "_s + invoice;
     run.datasets = {{u"frDBDataSet1"_s, ReportRows(qryInvoice)}, {u"frDBDataSet2"_s, ReportRows(qryInvoiceItems)}};
     // The receipt is headed with the shop it comes from.
     const TConfig &config = TConfig::instance();
-    run.variables = {{u"StoreName"_s, config.StoreName}, {u"StoreLocation"_s, config.StoreLocation}};
-    RunReport(run);
+    run.variables = {{u"StoreName"_s, config.StoreName},
+                     {u"StoreLocation"_s, config.StoreLocation},
+                     {u"CashTendered"_s, sale.cashTendered},
+                     {u"Change"_s, sale.change}};
+    return PrepareReport(run);
 }
 
 QString SaleNotStoredMessage(const QString &reason)
 {
     return u"The sale was not stored. "_s + reason;
+}
+
+QString SaleStoredStatus(const StoredSale &stored, const QString &change)
+{
+    QStringList parts{u"Sale "_s + stored.invoice + u" stored."_s};
+    if (!change.isEmpty())
+        parts.append(u"Change "_s + change + u'.');
+    parts.append(stored.stockProblems);
+    return parts.join(u' ');
+}
+
+QString ReceiptNotPrintedMessage(const QString &invoice, const PrintResult &result)
+{
+    const QString reason = result.outcome == PrintResult::Outcome::Failed
+                               ? u"could not be printed: "_s + result.failure + u'\n'
+                               : u"was not printed. "_s;
+    return u"The receipt of sale "_s + invoice + u' ' + reason
+           + u"The sale is stored; Reprint (Ctrl+R) prints its receipt."_s;
+}
+
+QString ReceiptNotPrintedStatus()
+{
+    return u"The receipt was not printed: Reprint (Ctrl+R) prints it."_s;
+}
+
+QString NoReceiptToReprintMessage()
+{
+    return u"No sale has been stored on this screen yet, so there is no receipt to print again."_s;
 }

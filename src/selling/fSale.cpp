@@ -15,6 +15,7 @@
 #include "widgets/RadioGroup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,6 +54,7 @@ TfrmSale::TfrmSale(QWidget *parent)
     invoiceRow->addStretch();
     layout->addLayout(invoiceRow);
     buildSalesDetails();
+    buildStatusLine();
 }
 
 // New sale and Print have keys for a cashier who never leaves the keyboard;
@@ -66,6 +68,7 @@ void TfrmSale::buildToolBar()
     QAction *cancel = addToolButton(bar, "btnCancel", QStringLiteral("Cancel sale"), QStyle::SP_DialogCancelButton);
     QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print reciept"), QStyle::SP_DialogSaveButton,
                                    QKeySequence::Print);
+    addReprintButton(bar);
     bar->addSeparator();
     QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"), QStyle::SP_DirHomeIcon);
     bar->addSeparator();
@@ -75,6 +78,24 @@ void TfrmSale::buildToolBar()
     connectGuarded(print, &QAction::triggered, this, &TfrmSale::btnPrintClick);
     connectGuarded(home, &QAction::triggered, this, &TfrmSale::btnHomeClick);
     connectGuarded(help, &QAction::triggered, this, &TfrmSale::ToolButton2Click);
+}
+
+// Reprint gives the receipt of the sale stored last once more, for a print
+// that was cancelled or failed, or a customer who asks again.
+void TfrmSale::addReprintButton(QToolBar *bar)
+{
+    QAction *reprint = addToolButton(bar, "btnReprint", QStringLiteral("Reprint receipt (Ctrl+R)"),
+                                     QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_R));
+    connectGuarded(reprint, &QAction::triggered, this, &TfrmSale::btnReprintClick);
+}
+
+// Says what became of the sale stored last, until the next sale begins.
+void TfrmSale::buildStatusLine()
+{
+    lblStatus = named(new QLabel(this), "lblStatus");
+    lblStatus->setWordWrap(true);
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout()->addWidget(lblStatus);
 }
 
 void TfrmSale::buildSalesDetails()
@@ -190,16 +211,27 @@ void TfrmSale::AdvStringGrid1CompleteRow(int row, int column)
         runTotals();
 }
 
-void TfrmSale::completeRow(int row)
+// Fills the line from the catalogue. A code that no product has is refused:
+// it stays in its cell, opened again with the code selected for correction,
+// and the line holds nothing else, so it adds nothing to the sale.
+bool TfrmSale::completeRow(int row)
 {
     StoreCatalogue catalogue(TDM::instance());
-    const std::optional<CompletedLine> line = CompleteLine(AdvStringGrid1->cellText(row, ItemColumn), catalogue);
-    if (!line)
-        return;
+    const QString typed = AdvStringGrid1->cellText(row, ItemColumn);
+    const std::optional<CompletedLine> line = CompleteLine(typed, catalogue);
+    if (!line) {
+        for (int column : {DescriptionColumn, QuantityColumn, PriceColumn})
+            AdvStringGrid1->setCellText(row, column, QString());
+        AdvStringGrid1->refuseCompletion();
+        QApplication::beep();
+        Dialogs::instance().message(ItemNotFoundMessage(typed));
+        return false;
+    }
     AdvStringGrid1->setCellText(row, ItemColumn, line->item);
     AdvStringGrid1->setCellText(row, DescriptionColumn, line->description);
     AdvStringGrid1->setCellText(row, QuantityColumn, line->quantity);
     AdvStringGrid1->setCellText(row, PriceColumn, line->price);
+    return true;
 }
 
 void TfrmSale::runTotals()
@@ -247,6 +279,7 @@ void TfrmSale::btnCancelClick()
     if (QuickSale)
         edtInvoice->setText(NextInvoiceNumber(TDM::instance()));
     ReceiptPrinted = false;
+    showStatus(QString());
     AdvStringGrid1->goToCell(0, ItemColumn);
 }
 
@@ -262,34 +295,86 @@ void TfrmSale::ToolButton2Click()
 
 void TfrmSale::btnPrintClick()
 {
-    // The tool bar and Ctrl+P leave a cell being typed into open; the
-    // sale stored is the one the grid shows.
-    AdvStringGrid1->commitOpenEditor();
-    if (!CheckDefaultPrinter())
+    if (!enterOpenCell() || !CheckDefaultPrinter())
         return;
-    const QString refusal = CompletionRefusal(
-        {rgPaymentMethod->itemIndex(), edtGrandTotal->text(), edtCashTendered->text(), ReceiptPrinted,
-         edtSubTotal->text(), cboDiscount->currentText(), cboCoupon->currentText()});
+    if (CashBoxesEnabled(rgPaymentMethod->itemIndex()))
+        edtCashTenderedExit();
+    const QString refusal = CompletionRefusal(completionState());
     if (!refusal.isEmpty()) {
         Dialogs::instance().message(refusal);
         return;
     }
-    storeSaleAndRunReceipt();
+    storeSaleAndPrintReceipt();
+}
+
+// The tool bar and Ctrl+P leave a cell being typed into open. What it holds
+// is entered as leaving the cell would enter it (a code looked up, the
+// totals run), so that the sale stored is the one the grid and the totals
+// show. False when the code was refused.
+bool TfrmSale::enterOpenCell()
+{
+    const int row = AdvStringGrid1->currentRow();
+    const int column = AdvStringGrid1->currentColumn();
+    const QString before = AdvStringGrid1->cellText(row, column);
+    AdvStringGrid1->commitOpenEditor();
+    const QString entered = AdvStringGrid1->cellText(row, column);
+    if (row < 0 || column < 0 || entered == before)
+        return true;
+    if (column == ItemColumn && !entered.isEmpty() && !completeRow(row)) {
+        AdvStringGrid1->goToCell(row, ItemColumn);
+        return false;
+    }
+    runTotals();
+    return true;
 }
 
 // A sale that could not be stored leaves nothing behind and the screen as
 // it was, and the cashier is told why, so that it can be corrected and
-// printed again.
-void TfrmSale::storeSaleAndRunReceipt()
+// printed again. Once stored, the receipt is shown or printed; what happens
+// there does not undo the sale.
+void TfrmSale::storeSaleAndPrintReceipt()
 {
     const SaleRecord sale = ReadSale(saleOnScreen());
-    TDM &dm = TDM::instance();
+    StoredSale stored;
     try {
-        StoreSale(dm, sale, [&dm, &sale] { RunSaleReceipt(dm, sale.invoice); });
-        ReceiptPrinted = true;
+        stored = StoreSale(TDM::instance(), sale, m_receipt);
     } catch (...) {
         Dialogs::instance().message(SaleNotStoredMessage(currentExceptionText()));
+        return;
     }
+    ReceiptPrinted = true;
+    edtInvoice->setText(stored.invoice);
+    m_receiptInvoice = stored.invoice;
+    const bool cash = CashBoxesEnabled(rgPaymentMethod->itemIndex());
+    m_saleStatus = SaleStoredStatus(stored, cash ? edtChange->text() : QString());
+    printReceipt();
+}
+
+void TfrmSale::btnReprintClick()
+{
+    if (!m_receipt.hasPrintout()) {
+        Dialogs::instance().message(NoReceiptToReprintMessage());
+        return;
+    }
+    if (CheckDefaultPrinter())
+        printReceipt();
+}
+
+void TfrmSale::printReceipt()
+{
+    const PrintResult result =
+        m_receipt.print(TConfig::instance().PrintPreview ? ReportOutput::Preview : ReportOutput::Print);
+    if (result.outcome == PrintResult::Outcome::Done) {
+        showStatus(m_saleStatus);
+        return;
+    }
+    showStatus(m_saleStatus + u' ' + ReceiptNotPrintedStatus());
+    Dialogs::instance().message(ReceiptNotPrintedMessage(m_receiptInvoice, result));
+}
+
+void TfrmSale::showStatus(const QString &text)
+{
+    lblStatus->setText(text);
 }
 
 QList<SaleLine> TfrmSale::gridLines() const
@@ -314,7 +399,24 @@ SaleOnScreen TfrmSale::saleOnScreen() const
     sale.discountType = cboDiscountType->currentText();
     sale.coupon = cboCoupon->currentText();
     sale.paymentTypeName = rgPaymentMethod->chosenText();
+    sale.paidInCash = CashBoxesEnabled(rgPaymentMethod->itemIndex());
+    sale.cashTendered = edtCashTendered->text();
+    sale.grandTotal = edtGrandTotal->text();
     sale.storeID = config.StoreID;
     sale.depleteStock = QuickSale && config.UseInventoryTracking;
     return sale;
+}
+
+SaleCompletionState TfrmSale::completionState() const
+{
+    SaleCompletionState state;
+    state.lines = gridLines();
+    state.paymentIndex = rgPaymentMethod->itemIndex();
+    state.grandTotal = edtGrandTotal->text();
+    state.cashTendered = edtCashTendered->text();
+    state.receiptPrinted = ReceiptPrinted;
+    state.subTotal = edtSubTotal->text();
+    state.discount = cboDiscount->currentText();
+    state.coupon = cboCoupon->currentText();
+    return state;
 }

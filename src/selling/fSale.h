@@ -1,13 +1,17 @@
 #pragma once
 
+#include "selling/StoredDocument.h"
 #include "widgets/Screen.h"
 
+class QLabel;
 class QLineEdit;
+class QToolBar;
 class TAmountEdit;
 class TCompletingComboBox;
 class TMFStringGrid;
 class TRadioGroup;
 struct SaleLine;
+struct SaleCompletionState;
 struct SaleOnScreen;
 
 // The sale screen: items typed or scanned into the grid, completed from the
@@ -33,6 +37,7 @@ public slots:
     void rgPaymentMethodClick();
     void btnCancelClick();
     void btnPrintClick();
+    void btnReprintClick();
     void btnHomeClick();
     void ToolButton2Click();
 
@@ -41,14 +46,26 @@ protected:
 
 private:
     void buildToolBar();
+    void addReprintButton(QToolBar *bar);
     void buildSalesDetails();
+    void buildStatusLine();
     void setKeyboardOrder();
-    void completeRow(int row);
+    bool completeRow(int row);
+    bool enterOpenCell();
     void runTotals();
     void applyPaymentMethodRule();
     QList<SaleLine> gridLines() const;
     SaleOnScreen saleOnScreen() const;
-    void storeSaleAndRunReceipt();
+    SaleCompletionState completionState() const;
+    void storeSaleAndPrintReceipt();
+    void printReceipt();
+    void showStatus(const QString &text);
+
+    // The receipt of the sale stored last, for Reprint.
+    StoredDocument m_receipt;
+    QString m_receiptInvoice;
+    // What the status line says about the sale stored last.
+    QString m_saleStatus;
 
     QLineEdit *edtInvoice;
     TMFStringGrid *AdvStringGrid1;
@@ -61,4 +78,5 @@ private:
     TAmountEdit *edtCashTendered;
     TAmountEdit *edtChange;
     TRadioGroup *rgPaymentMethod;
+    QLabel *lblStatus;
 };

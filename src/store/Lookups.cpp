@@ -168,12 +168,21 @@ CustomerDetails GetCustomer(TDM &dm, const QString &custID)
 
 ProductDetails GetProduct(TDM &dm, const QString &productID)
 {
-    static const QString statement = selectFirstWhere(QStringLiteral("Products"), QStringLiteral("Description, SellingPrice"),
+    // Codes are matched without regard to letter case through the key's
+    // index: the code as typed, then in capitals, then in small letters (a
+    // search in any mix of cases would read the whole table).
+    static const QString statement = selectFirstWhere(QStringLiteral("Products"),
+                                                      QStringLiteral("ProductID, Description, SellingPrice"),
                                                       QStringLiteral("ProductID"), QStringLiteral("ProductID"));
-    const QVariantList product = firstWhere(dm, dm.tblProducts, statement, productID);
+    QVariantList product;
+    for (const QString &code : {productID, productID.toUpper(), productID.toLower()}) {
+        product = firstWhere(dm, dm.tblProducts, statement, code);
+        if (!product.isEmpty())
+            break;
+    }
     if (product.isEmpty())
-        return {QString(), FixedTwoDecimals(0)};
-    return {product[0].toString(), FixedTwoDecimals(product[1].toDouble())};
+        return {QString(), QString(), FixedTwoDecimals(0)};
+    return {product[0].toString(), product[1].toString(), FixedTwoDecimals(product[2].toDouble())};
 }
 
 QString ProductIDByUPC(TDM &dm, const QString &upc)

@@ -35,10 +35,14 @@ struct CustomerDetails {
 CustomerDetails GetCustomer(TDM &dm, const QString &custID);
 
 struct ProductDetails {
+    // The code as the product has it, empty when there is no such product.
+    QString productID;
     QString description;
     // SellingPrice, fixed with two decimals; "0.00" when there is no such product.
     QString price;
 };
+// The product with this code, matched without regard to letter case (a
+// product whose code matches exactly comes first).
 ProductDetails GetProduct(TDM &dm, const QString &productID);
 // The ProductID of the product with this UPCCode, empty when none.
 QString ProductIDByUPC(TDM &dm, const QString &upc);

@@ -190,9 +190,11 @@ QString connectOptions(int busyTimeoutMs)
 
 void configureConnection(const QSqlDatabase &db)
 {
-    Sql::run(db, u"PRAGMA journal_mode = DELETE"_s);
-    Sql::run(db, u"PRAGMA synchronous = FULL"_s);
-    Sql::run(db, u"PRAGMA foreign_keys = OFF"_s);
+    // No table is read yet: a failure here is about the file.
+    const QString file = db.databaseName();
+    Sql::run(db, u"PRAGMA journal_mode = DELETE"_s, {}, file);
+    Sql::run(db, u"PRAGMA synchronous = FULL"_s, {}, file);
+    Sql::run(db, u"PRAGMA foreign_keys = OFF"_s, {}, file);
 }
 
 void setTemporaryFolder(const QString &folder)

@@ -26,9 +26,11 @@ Selection onHandBatches(const QString &store, const QString &product, const QStr
             ByPurchaseDate};
 }
 
-void logStockError(const QString &line)
+QString logStockError(const QString &problem)
 {
-    AppendLine(QLatin1String(StockErrorLogName), QStringLiteral("Inventory error: ") + line);
+    const QString line = QStringLiteral("Inventory error: ") + problem;
+    AppendLine(QLatin1String(StockErrorLogName), line);
+    return line;
 }
 
 // The batch of today with no supplier that a stock operation writes. A
@@ -75,21 +77,20 @@ int takeFromBatches(TTable &table, QList<TRecord> batches, int pieces)
 }
 }
 
-void DepleteStock(TDM &dm, const QString &store, const QString &product, int pieces)
+QString DepleteStock(TDM &dm, const QString &store, const QString &product, int pieces)
 {
     TTable &table = inventoryAmounts(dm);
     const QList<TRecord> batches = table.rows(onHandBatches(store, product, QStringLiteral(" AND Quantity >= 0")));
     if (batches.isEmpty()) {
         addToTodaysBatch(table, store, product, -pieces);
-        logStockError(product + QStringLiteral(" at ") + store + QStringLiteral(" not found but ")
-                      + QString::number(pieces) + QStringLiteral(" pieces sold."));
-        return;
+        return logStockError(product + QStringLiteral(" at ") + store + QStringLiteral(" not found but ")
+                             + QString::number(pieces) + QStringLiteral(" pieces sold."));
     }
     const int remaining = takeFromBatches(table, batches, pieces);
-    if (remaining != 0) {
-        logStockError(product + QStringLiteral(" at ") + store + QStringLiteral(" missing ")
-                      + QString::number(remaining) + QStringLiteral(" pieces."));
-    }
+    if (remaining == 0)
+        return QString();
+    return logStockError(product + QStringLiteral(" at ") + store + QStringLiteral(" missing ")
+                         + QString::number(remaining) + QStringLiteral(" pieces."));
 }
 
 void RestoreStock(TDM &dm, const QString &store, const QString &product, int pieces)

@@ -12,7 +12,9 @@ class TDM;
 // Takes pieces off the store's on-hand batches of the product, oldest
 // purchase first. A product without on-hand batches gets a batch of today
 // holding the negative pieces; pieces beyond the stock on hand are logged.
-void DepleteStock(TDM &dm, const QString &store, const QString &product, int pieces);
+// Returns the line logged, empty when there was no problem, so that the
+// cashier can be told too.
+QString DepleteStock(TDM &dm, const QString &store, const QString &product, int pieces);
 
 // Puts pieces back onto the newest on-hand batch of the product at the
 // store, or onto a new batch of today when it has none.

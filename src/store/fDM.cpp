@@ -116,7 +116,7 @@ void TDM::connectDatabase(const QString &dataPath, int busyTimeoutMs, bool journ
         return;
     m_connected = tellingErrors([this] {
         if (!m_db.open())
-            throw engineErrorFrom(m_db.lastError(), QString());
+            throw engineErrorFrom(m_db.lastError(), m_file);
         Maintenance::configureConnection(m_db);
     });
     if (!m_connected)
@@ -158,7 +158,9 @@ void TDM::OpenTable(TTable &table)
     try {
         table.open();
     } catch (const EDBEngineError &error) {
-        if (!error.isDamage())
+        // Inside a transaction the table's own damage is the answer; the
+        // stores open their tables before they start one.
+        if (!error.isDamage() || Maintenance::insideTransaction(DB()))
             throw;
         repairDamage(table.name());
         table.open();

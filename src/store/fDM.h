@@ -43,7 +43,8 @@ public:
     QString databaseFile() const { return m_file; }
 
     // Opens a table object; a damaged table is repaired once and opened
-    // again, and an error of that second open travels on.
+    // again, and an error of that second open travels on. Inside a
+    // transaction no repair can run: the damage error travels on at once.
     void OpenTable(TTable &table);
     // Brings Customers, Refunds, Sales and SaleItems from 1.0 to 1.1, then
     // adds the indexes that a file from an earlier version lacks.

@@ -192,10 +192,23 @@ bool TMFStringGrid::handleKey(int key, Qt::KeyboardModifiers modifiers)
     const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
     if (!tab || !(modifiers & Qt::ControlModifier))
         return handleNavigationKey(key);
-    if (currentRow() >= 0 && currentColumn() >= 0)
-        emit rowCompletionRequested(currentRow(), currentColumn());
+    if (currentRow() >= 0 && currentColumn() >= 0 && !completeCurrentRow())
+        return true;
     leaveGrid(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
     return true;
+}
+
+bool TMFStringGrid::completeCurrentRow()
+{
+    m_completionRefused = false;
+    emit rowCompletionRequested(currentRow(), currentColumn());
+    if (!m_completionRefused)
+        return true;
+    m_completionRefused = false;
+    openEditorOnCurrentCell();
+    if (auto *editor = qobject_cast<QLineEdit *>(m_delegate->openEditor()); editor && editor->isVisible())
+        editor->selectAll();
+    return false;
 }
 
 // Tab stays inside the grid, so Ctrl+Tab (and Ctrl+Shift+Tab) is how the
@@ -215,7 +228,7 @@ void TMFStringGrid::mousePressEvent(QMouseEvent *event)
 {
     QTableWidget::mousePressEvent(event);
     if (currentRow() >= 0 && currentColumn() >= 0)
-        emit rowCompletionRequested(currentRow(), currentColumn());
+        completeCurrentRow();
 }
 
 bool TMFStringGrid::handleNavigationKey(int key)
@@ -236,7 +249,8 @@ bool TMFStringGrid::handleNavigationKey(int key)
     if (currentRow() < 0 || currentColumn() < 0)
         return false;
     commitOpenEditor();
-    emit rowCompletionRequested(currentRow(), currentColumn());
+    if (!completeCurrentRow())
+        return true;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

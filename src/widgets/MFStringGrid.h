@@ -40,6 +40,10 @@ public:
     // Hands the text of an open cell editor to its cell, so that what is read
     // is what the cashier sees, also when a button that takes no focus is used.
     void commitOpenEditor();
+    // Called by a completion handler that cannot complete the line as it
+    // stands: the grid does not move on, and the cell is opened again with
+    // its text selected for correction.
+    void refuseCompletion() { m_completionRefused = true; }
 
 signals:
     // Before the grid acts on Tab, Enter or an arrow key, and after a mouse
@@ -58,6 +62,9 @@ private:
     // returns false for keys it leaves to the editor or the view.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     bool handleNavigationKey(int key);
+    // Emits rowCompletionRequested for the current cell; false when the
+    // handler refused the line (the cell is then open for correction).
+    bool completeCurrentRow();
     void leaveGrid(bool forward);
     void discardOpenEditor();
     void moveAfterTab();
@@ -74,4 +81,5 @@ private:
     QHash<int, int> m_tabSteering;
     int m_sortedColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    bool m_completionRefused = false;
 };

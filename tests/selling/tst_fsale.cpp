@@ -7,14 +7,20 @@
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
 
+#include "store/EngineError.h"
+#include "store/Sql.h"
+#include "store/fDM.h"
+
 #include "Modal.h"
 #include "StoreFixture.h"
 #include "ScreenDriver.h"
 
 #include <QHeaderView>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QPointer>
 #include <QToolButton>
@@ -227,14 +233,81 @@ private slots:
         QCOMPARE(screen.text(u"edtSubTotal"_s), u"3.10"_s);
     }
 
-    void anUnknownBarCodeEmptiesTheItem()
+    // Typed or scanned, a code that no product has adds nothing: the cashier
+    // is told, hears a beep and finds the code selected in its cell.
+    void anUnknownCodeIsLeftForCorrection_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("typed, Enter") << u"XYZ123"_s << Qt::Key_Return;
+        QTest::newRow("typed, Tab") << u"XYZ123"_s << Qt::Key_Tab;
+        QTest::newRow("typed, Down") << u"XYZ123"_s << Qt::Key_Down;
+        QTest::newRow("scanned") << u"999999999999"_s << Qt::Key_Return;
+    }
+
+    void anUnknownCodeIsLeftForCorrection()
+    {
+        QFETCH(QString, code);
+        QFETCH(Qt::Key, key);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        screen.type(code, key);
+        QCOMPARE(store.env().dialogs().shownTexts(), QStringList{u"Item "_s + code + u" not found."_s});
+        QCOMPARE(screen.grid()->currentRow(), 1);
+        QCOMPARE(screen.grid()->currentColumn(), 0);
+        QCOMPARE(screen.openEditor()->selectedText(), code);
+        QCOMPARE(screen.line(1), (QStringList{code, QString(), QString(), QString()}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"3.10"_s);
+
+        // Corrected (in any letter case), the line is completed.
+        screen.type(u"p2"_s);
+        QCOMPARE(screen.line(1), (QStringList{u"P2"_s, u"Glue"_s, u"1"_s, u"4.99"_s}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"8.09"_s);
+    }
+
+    // A code typed over a line takes the old product's price out of the sale.
+    void anUnknownCodeOverALineEmptiesIt()
     {
         SaleStoreFixture store;
         SaleScreen screen;
         screen.type(u"P1"_s);
-        screen.type(u"999999999999"_s);
-        QCOMPARE(screen.line(1), (QStringList{QString(), QString(), u"1"_s, u"0.00"_s}));
-        QCOMPARE(screen.text(u"edtSubTotal"_s), u"3.10"_s);
+        screen.type(u"P2"_s);
+        screen.typeAt(0, 0, u"XYZ123"_s, Qt::Key_Return);
+        QCOMPARE(screen.line(0), (QStringList{u"XYZ123"_s, QString(), QString(), QString()}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"4.99"_s);
+    }
+
+    // Print enters what the open cell holds, as leaving it would: a code is
+    // looked up (and refused when unknown), a quantity counts in the totals.
+    void printEntersTheOpenCell_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("sales");
+        QTest::addColumn<QString>("netSale");
+        QTest::newRow("known code") << u"p2"_s << QString() << 1 << u"14.29"_s;
+        QTest::newRow("unknown code") << u"XYZ123"_s << u"Item XYZ123 not found."_s << 0 << QString();
+    }
+
+    void printEntersTheOpenCell()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        screen.grid()->goToCell(0, 2);
+        QTest::keyClicks(screen.openEditor(), u"3"_s);
+        screen.grid()->goToCell(1, 0);
+        QTest::keyClicks(screen.openEditor(), code);
+        screen.choosePayment(1);
+        screen.print();
+        QCOMPARE(store.env().dialogs().lastText(), message);
+        QTEST(store.count(u"Sales"_s), "sales");
+        QTEST(store.scalar(u"SELECT NetSale FROM Sales"_s).toString(), "netSale");
+        if (!message.isEmpty())
+            QCOMPARE(screen.openEditor()->selectedText(), code);
     }
 
     void aQuantityThatIsNoNumberStopsTheTotals()
@@ -450,16 +523,146 @@ private slots:
         QVERIFY(!screen.sale.ReceiptPrinted);
     }
 
-    void aSaleWithoutItemsStoresOnlyItsSalesRow()
+    // Nothing is stored for a sale without items or with a quantity that no
+    // sale has; refunds have a screen of their own.
+    void linesThatCannotBeSoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("message");
+        const QString noQuantity = u"Enter a quantity greater than 0 for item P1."_s;
+        QTest::newRow("no items") << QString() << u"You must enter at least one item."_s;
+        QTest::newRow("zero") << u"0"_s << noQuantity;
+        QTest::newRow("negative") << u"-2"_s << noQuantity;
+        QTest::newRow("absurd") << u"99999999"_s << u"The quantity 99999999 of item P1 is too large (at most 9999)."_s;
+        QTest::newRow("bar code in the quantity")
+            << u"4006381333931"_s << u"The quantity 4006381333931 of item P1 is too large (at most 9999)."_s;
+    }
+
+    void linesThatCannotBeSoldAreRefused()
+    {
+        QFETCH(QString, quantity);
+        SaleStoreFixture store;
+        store.config().UseInventoryTracking = true;
+        store.addBatch(u"S1"_s, u"P1"_s, QDate(2024, 1, 10), 3);
+        SaleScreen screen;
+        if (!quantity.isNull()) {
+            screen.type(u"P1"_s);
+            screen.grid()->setCellText(0, 2, quantity);
+        }
+        screen.choosePayment(1);
+        screen.print();
+        QTEST(store.env().dialogs().lastText(), "message");
+        QCOMPARE(store.count(u"Sales"_s), 0);
+        QCOMPARE(store.count(u"SaleItems"_s), 0);
+        QCOMPARE(store.batchQuantities(u"S1"_s, u"P1"_s), QList<int>{3});
+        QCOMPARE(store.errorLog(), QStringList());
+        QVERIFY(!screen.sale.ReceiptPrinted);
+        QVERIFY(store.env().printing().previewed.isEmpty());
+    }
+
+    // The amounts, the change and any stock problem stay on the screen
+    // until the next sale; a cash receipt shows the cash and the change.
+    void theStatusLineAndTheReceiptSayWhatWasStored()
+    {
+        SaleStoreFixture store;
+        store.config().UseInventoryTracking = true;
+        store.config().PrintPreview = false;
+        store.addBatch(u"S1"_s, u"P1"_s, QDate(2024, 1, 10), 5);
+        SaleScreen screen;
+        screen.type(u"P3"_s);
+        screen.choosePayment(0);
+        screen.tender(u"20"_s);
+        screen.print();
+        QCOMPARE(screen.text(u"lblStatus"_s),
+                 u"Sale 2403000001 stored. Change 5.69. Inventory error: P3 at S1 not found but 1 pieces sold."_s);
+        QCOMPARE(store.env().printing().printed.size(), 1);
+        const PreparedReport &receipt = store.env().printing().printed.first();
+        QCOMPARE(receipt.title(), u"Receipt 2403000001"_s);
+        const QString text = receipt.toPlainText();
+        QVERIFY2(text.contains(QRegularExpression(u"Cash tendered +20\\.00\\s+Change +5\\.69"_s)), qPrintable(text));
+
+        screen.click(u"ToolButton1"_s);
+        QCOMPARE(screen.text(u"lblStatus"_s), QString());
+        screen.type(u"P1"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QCOMPARE(screen.text(u"lblStatus"_s), u"Sale 2403000002 stored."_s);
+        QVERIFY(!store.env().printing().printed.last().toPlainText().contains(u"Cash tendered"_s));
+    }
+
+    // The store file is free before the receipt is shown: another till
+    // stores, and sees this sale, while the preview is open.
+    void anotherTillWritesWhileTheReceiptIsShown()
+    {
+        SaleStoreFixture store;
+        QString otherTill;
+        store.env().printing().whileShown = [&] {
+            const StoreFile other(store.dm().databaseFile(), StoreFile::Build::Nothing, 100);
+            try {
+                Sql::run(other.db(), u"INSERT INTO Stores (StoreID, Name) VALUES ('S3', 'Other till')"_s);
+                otherTill = u"sees "_s + Sql::scalar(other.db(), u"SELECT Invoice FROM Sales"_s).toString();
+            } catch (const EDBEngineError &error) {
+                otherTill = error.message();
+            }
+        };
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QCOMPARE(otherTill, u"sees 2403000001"_s);
+        QCOMPARE(store.env().printing().previewed.size(), 1);
+    }
+
+    // A print that was cancelled or failed leaves the sale stored and says
+    // so; Reprint prints the receipt and stores nothing.
+    void aReceiptNotPrintedCanBePrintedAgain_data()
+    {
+        QTest::addColumn<FakePrinting::PrintAnswer>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << FakePrinting::PrintAnswer::Cancel
+                                   << u"The receipt of sale 2403000001 was not printed. The sale is stored; Reprint "
+                                      "(Ctrl+R) prints its receipt."_s;
+        QTest::newRow("failed") << FakePrinting::PrintAnswer::Fail
+                                << u"The receipt of sale 2403000001 could not be printed: Unable to print to "
+                                   "Receipt printer\nThe sale is stored; Reprint (Ctrl+R) prints its receipt."_s;
+    }
+
+    void aReceiptNotPrintedCanBePrintedAgain()
+    {
+        QFETCH(FakePrinting::PrintAnswer, answer);
+        SaleStoreFixture store;
+        store.config().PrintPreview = false;
+        store.env().printing().answer = answer;
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QTEST(store.env().dialogs().lastText(), "message");
+        QVERIFY(screen.sale.ReceiptPrinted);
+        QCOMPARE(store.count(u"Sales"_s), 1);
+        QCOMPARE(screen.text(u"lblStatus"_s),
+                 u"Sale 2403000001 stored. The receipt was not printed: Reprint (Ctrl+R) prints it."_s);
+
+        store.env().printing().answer = FakePrinting::PrintAnswer::Print;
+        screen.click(u"ToolButton1"_s);
+        screen.trigger(u"btnReprint"_s);
+        QCOMPARE(store.env().printing().printed.size(), 1);
+        QCOMPARE(store.env().printing().printed.first().title(), u"Receipt 2403000001"_s);
+        QCOMPARE(store.count(u"Sales"_s), 1);
+        QCOMPARE(store.count(u"SaleItems"_s), 1);
+        QCOMPARE(screen.text(u"lblStatus"_s), u"Sale 2403000001 stored."_s);
+    }
+
+    void reprintBeforeAnySaleSaysSo()
     {
         SaleStoreFixture store;
         SaleScreen screen;
-        screen.choosePayment(1);
-        screen.print();
-        QVERIFY(screen.sale.ReceiptPrinted);
-        QCOMPARE(store.count(u"SaleItems"_s), 0);
-        QCOMPARE(store.scalar(u"SELECT NetSale || '|' || Tax || '|' || Coupon FROM Sales"_s).toString(), u"0.0|0.0|0"_s);
-        QCOMPARE(store.env().printing().previewed.size(), 1);
+        QCOMPARE(screen.child<QToolButton>(u"btnReprint"_s)->defaultAction()->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_R));
+        screen.trigger(u"btnReprint"_s);
+        QCOMPARE(store.env().dialogs().shownTexts(),
+                 QStringList{u"No sale has been stored on this screen yet, so there is no receipt to print again."_s});
+        QVERIFY(store.env().printing().previewed.isEmpty());
     }
 
     void withoutPreviewTheReceiptIsPrinted()
@@ -506,6 +709,9 @@ private slots:
         QCOMPARE(screen.totals(), (QStringList{u"8.09"_s, u"0.51"_s, u"7.79"_s}));
         QCOMPARE(screen.text(u"edtChange"_s), u"12.21"_s);
         QCOMPARE(store.count(u"SaleItems"_s), 2);
+        screen.pressKey(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(store.env().printing().previewed.size(), 2);
+        QCOMPARE(store.count(u"Sales"_s), 1);
     }
 
     void aFailedCompletionStoresNothingAndSaysWhy_data()
@@ -568,8 +774,9 @@ private slots:
         QCOMPARE(store.errorLog(), QStringList{u"Inventory error: P1 at S1 not found but 2 pieces sold."_s});
     }
 
-    // Another till stored a sale under the same number first.
-    void anInvoiceNumberTakenMeanwhileFailsTheSale()
+    // Another till stored a sale under the shown number first: this sale
+    // takes the next number and shows it.
+    void aNumberTakenMeanwhileGivesWayToTheNext()
     {
         SaleStoreFixture store;
         SaleScreen screen;
@@ -577,10 +784,11 @@ private slots:
         screen.choosePayment(1);
         store.exec(u"INSERT INTO Sales (Invoice, CustID) VALUES ('2403000001', 0)"_s);
         screen.print();
-        QVERIFY(store.env().dialogs().lastText().startsWith(u"The sale was not stored. "_s));
-        QCOMPARE(store.count(u"Sales"_s), 1);
-        QCOMPARE(store.count(u"SaleItems"_s), 0);
-        QVERIFY(!screen.sale.ReceiptPrinted);
+        QVERIFY2(screen.sale.ReceiptPrinted, qPrintable(store.env().dialogs().lastText()));
+        QCOMPARE(screen.text(u"edtInvoice"_s), u"2403000002"_s);
+        QCOMPARE(store.scalar(u"SELECT Invoice FROM SaleItems"_s).toString(), u"2403000002"_s);
+        QCOMPARE(screen.text(u"lblStatus"_s), u"Sale 2403000002 stored."_s);
+        QVERIFY(store.env().printing().previewed.first().toPlainText().contains(u"2403000002"_s));
     }
 };
 

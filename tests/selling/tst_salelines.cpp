@@ -19,12 +19,12 @@ class ListCatalogue final : public ProductLookup
 {
 public:
     QHash<QString, QString> idByUPC{{u"070123456789"_s, u"P100"_s}};
-    QHash<QString, ProductDetails> products{{u"P100"_s, {u"Kettle"_s, u"24.50"_s}}};
+    QHash<QString, ProductDetails> products{{u"P100"_s, {u"P100"_s, u"Kettle"_s, u"24.50"_s}}};
 
     QString productIDByUPC(const QString &upc) override { return idByUPC.value(upc); }
     ProductDetails product(const QString &productID) override
     {
-        return products.value(productID, ProductDetails{QString(), u"0.00"_s});
+        return products.value(productID.toUpper(), ProductDetails{QString(), QString(), u"0.00"_s});
     }
 };
 
@@ -52,8 +52,8 @@ private slots:
         QTest::addColumn<QStringList>("line");
         QTest::newRow("product code") << u"P100"_s << QStringList{u"P100"_s, u"Kettle"_s, u"1"_s, u"24.50"_s};
         QTest::newRow("bar code") << u"070123456789"_s << QStringList{u"P100"_s, u"Kettle"_s, u"1"_s, u"24.50"_s};
-        QTest::newRow("unknown bar code") << u"0701234567890"_s << QStringList{QString(), QString(), u"1"_s, u"0.00"_s};
-        QTest::newRow("unknown code") << u"Q9"_s << QStringList{u"Q9"_s, QString(), u"1"_s, u"0.00"_s};
+        QTest::newRow("code in another letter case")
+            << u"p100"_s << QStringList{u"P100"_s, u"Kettle"_s, u"1"_s, u"24.50"_s};
     }
 
     void completion()
@@ -66,10 +66,21 @@ private slots:
         QCOMPARE((QStringList{done->item, done->description, done->quantity, done->price}), line);
     }
 
-    void anEmptyItemIsLeftAlone()
+    // An empty item is left alone; a code no product has completes nothing.
+    void noLineWithoutAProduct_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("unknown code") << u"XYZ123"_s;
+        QTest::newRow("unknown bar code") << u"0701234567890"_s;
+    }
+
+    void noLineWithoutAProduct()
+    {
+        QFETCH(QString, typed);
         ListCatalogue catalogue;
-        QVERIFY(!CompleteLine(QString(), catalogue));
+        QVERIFY(!CompleteLine(typed, catalogue));
+        QCOMPARE(ItemNotFoundMessage(u"XYZ123"_s), u"Item XYZ123 not found."_s);
     }
 
     void upcTest_data()

@@ -14,6 +14,17 @@ SaleLine priced(const QString &quantity, const QString &price)
 {
     return {u"P"_s, u"Thing"_s, quantity, price};
 }
+
+// A sale of one line, paid by card: only what a test changes can refuse it.
+SaleCompletionState stateWithALine()
+{
+    SaleCompletionState state;
+    state.lines = {{u"P1"_s, u"Tape"_s, u"1"_s, u"3.10"_s}};
+    state.paymentIndex = 2;
+    state.grandTotal = u"3.32"_s;
+    state.subTotal = u"3.10"_s;
+    return state;
+}
 }
 
 class TestSaleTotals : public QObject
@@ -130,11 +141,43 @@ private slots:
         QFETCH(QString, grandTotal);
         QFETCH(QString, tendered);
         QFETCH(bool, printed);
-        SaleCompletionState state;
+        SaleCompletionState state = stateWithALine();
         state.paymentIndex = payment;
         state.grandTotal = grandTotal;
         state.cashTendered = tendered;
         state.receiptPrinted = printed;
+        QTEST(CompletionRefusal(state), "message");
+    }
+
+    // Nothing is stored for a sale without items, nor for a quantity that no
+    // sale has: none, negative (a refund past the refund screen), absurd.
+    void linesASaleCannotHave_data()
+    {
+        QTest::addColumn<QList<SaleLine>>("lines");
+        QTest::addColumn<QString>("message");
+        const auto tape = [](const QString &quantity) { return SaleLine{u"P1"_s, u"Tape"_s, quantity, u"3.10"_s}; };
+        const QString noQuantity = u"Enter a quantity greater than 0 for item P1."_s;
+        QTest::newRow("no lines") << QList<SaleLine>{} << u"You must enter at least one item."_s;
+        QTest::newRow("only empty lines") << QList<SaleLine>{{}, {}} << u"You must enter at least one item."_s;
+        QTest::newRow("zero") << QList<SaleLine>{tape(u"0"_s)} << noQuantity;
+        QTest::newRow("negative") << QList<SaleLine>{tape(u"-2"_s)} << noQuantity;
+        QTest::newRow("empty") << QList<SaleLine>{tape(QString())} << noQuantity;
+        QTest::newRow("absurd") << QList<SaleLine>{tape(u"99999999"_s)}
+                                << u"The quantity 99999999 of item P1 is too large (at most 9999)."_s;
+        QTest::newRow("bar code in the quantity")
+            << QList<SaleLine>{tape(u"1"_s), tape(u"4006381333931"_s)}
+            << u"The quantity 4006381333931 of item P1 is too large (at most 9999)."_s;
+        QTest::newRow("the most") << QList<SaleLine>{tape(u"9999"_s)} << QString();
+        // Refused when stored, as no whole number.
+        QTest::newRow("part of a piece") << QList<SaleLine>{tape(u"2.9"_s)} << QString();
+        QTest::newRow("empty line between") << QList<SaleLine>{tape(u"1"_s), {}, tape(u"2"_s)} << QString();
+    }
+
+    void linesASaleCannotHave()
+    {
+        QFETCH(QList<SaleLine>, lines);
+        SaleCompletionState state = stateWithALine();
+        state.lines = lines;
         QTEST(CompletionRefusal(state), "message");
     }
 
@@ -161,7 +204,7 @@ private slots:
         QFETCH(QString, subTotal);
         QFETCH(QString, discount);
         QFETCH(QString, coupon);
-        SaleCompletionState state;
+        SaleCompletionState state = stateWithALine();
         state.paymentIndex = 2;
         state.subTotal = subTotal;
         state.discount = discount;

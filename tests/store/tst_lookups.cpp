@@ -116,12 +116,15 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("productID");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("price");
-        QTest::newRow("known") << u"C"_s << u"P100"_s << u"Kettle"_s << u"24.50"_s;
-        QTest::newRow("comma locale") << u"de_DE"_s << u"P100"_s << u"Kettle"_s << u"24,50"_s;
-        QTest::newRow("unknown") << u"C"_s << u"Q9"_s << QString() << u"0.00"_s;
-        QTest::newRow("quote in code") << u"C"_s << u"O'Neil"_s << u"Tea"_s << u"3.00"_s;
+        QTest::newRow("known") << u"C"_s << u"P100"_s << u"P100"_s << u"Kettle"_s << u"24.50"_s;
+        QTest::newRow("comma locale") << u"de_DE"_s << u"P100"_s << u"P100"_s << u"Kettle"_s << u"24,50"_s;
+        QTest::newRow("unknown") << u"C"_s << u"Q9"_s << QString() << QString() << u"0.00"_s;
+        QTest::newRow("quote in code") << u"C"_s << u"O'Neil"_s << u"O'Neil"_s << u"Tea"_s << u"3.00"_s;
+        QTest::newRow("other letter case") << u"C"_s << u"p100"_s << u"P100"_s << u"Kettle"_s << u"24.50"_s;
+        QTest::newRow("exact case first") << u"C"_s << u"p200"_s << u"p200"_s << u"Small pot"_s << u"7.00"_s;
     }
 
     void products()
@@ -132,7 +135,10 @@ private slots:
         const LocaleScope localeScope(locale);
         store.addProduct(u"P100"_s, u"Kettle"_s, u"070123456789"_s, 24.5);
         store.addProduct(u"O'Neil"_s, u"Tea"_s, u"070123456790"_s, 3);
+        store.addProduct(u"P200"_s, u"Pot"_s, u"070123456791"_s, 9);
+        store.addProduct(u"p200"_s, u"Small pot"_s, u"070123456792"_s, 7);
         const ProductDetails product = GetProduct(store.dm(), code);
+        QTEST(product.productID, "productID");
         QTEST(product.description, "description");
         QTEST(product.price, "price");
     }

@@ -112,7 +112,7 @@ private slots:
     void aDamagedIndexIsRepairedSilently()
     {
         QFETCH(QString, index);
-        damagePageOf(index);
+        DamagePageOf(file(), index);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
         dm.OpenTable(dm.tblProducts);
@@ -132,7 +132,7 @@ private slots:
     // told was stored is in the repaired file.
     void whatAnotherTillStoresDuringTheRepairIsKept()
     {
-        damagePageOf(u"Products_UPCCode"_s);
+        DamagePageOf(file(), u"Products_UPCCode"_s);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
         std::atomic<bool> stop = false;
@@ -202,7 +202,7 @@ private slots:
 
     void aRepairLeavesNoCopyBehind()
     {
-        damagePageOf(u"Products_UPCCode"_s);
+        DamagePageOf(file(), u"Products_UPCCode"_s);
         const QStringList before = QDir(env->dataFolder()).entryList(QDir::Files);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
@@ -213,7 +213,7 @@ private slots:
 
     void damagedRecordsReachTheCaller()
     {
-        damagePageOf(u"Products"_s);
+        DamagePageOf(file(), u"Products"_s);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
         try {

@@ -44,9 +44,10 @@ private slots:
         QFETCH(int, pieces);
         StoreFixture store;
         addThreeBatches(store);
-        DepleteStock(store.dm(), Store, Product, pieces);
+        const QString told = DepleteStock(store.dm(), Store, Product, pieces);
         QTEST(store.batchQuantities(Store, Product), "left");
         QTEST(store.errorLog(), "log");
+        QCOMPARE(told, store.errorLog().value(0));
     }
 
     void otherStoresProductsAndKindsAreNeverTouched()
@@ -81,7 +82,8 @@ private slots:
         StoreFixture store;
         store.addBatch(Store, Product, QDate(2024, 1, 10), 5, u"SUP"_s, 2);
         DepleteStock(store.dm(), Store, Product, 4);
-        DepleteStock(store.dm(), Store, Product, 2);
+        QCOMPARE(DepleteStock(store.dm(), Store, Product, 2),
+                 u"Inventory error: P1 at S1 not found but 2 pieces sold."_s);
         QCOMPARE(store.scalar(u"SELECT count(*) FROM InventoryAmounts WHERE InventoryType = 0"_s).toInt(), 1);
         QCOMPARE(store.scalar(u"SELECT Quantity FROM InventoryAmounts WHERE InventoryType = 0"_s).toInt(), -6);
         QCOMPARE(store.scalar(u"SELECT PurchaseDate || '|' || SupplierID FROM InventoryAmounts "

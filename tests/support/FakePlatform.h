@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Printing.h"
 #include "platform/Shell.h"
@@ -9,6 +10,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // A clock that stands still at the time a test sets.
 class FakeClock final : public Clock
@@ -63,15 +66,40 @@ public:
 
 // Reports a printer (or none, with an empty name) and keeps a copy of every
 // report that would have been previewed or printed, so that tests can read
-// its pages and text after the caller's own report object is gone. Like the
-// real print dialog, it prints nothing when the report has no pages.
+// its pages and text after the caller's own report object is gone. The
+// print dialog is answered as the test says: printed, cancelled, or failing
+// with an error. While a report is "on screen or at the printer", whileShown
+// runs, so a test can act as another till meanwhile.
 class FakePrinting final : public Printing
 {
 public:
+    enum class PrintAnswer { Print, Cancel, Fail };
     QString printer = QStringLiteral("Receipt printer");
+    PrintAnswer answer = PrintAnswer::Print;
+    std::function<void()> whileShown;
     QList<PreparedReport> previewed;
     QList<PreparedReport> printed;
     QString defaultPrinterName() const override { return printer; }
-    void preview(const PreparedReport &report) override { previewed.append(report); }
-    void print(const PreparedReport &report) override { printed.append(report); }
+    void preview(const PreparedReport &report) override
+    {
+        show();
+        previewed.append(report);
+    }
+    bool print(const PreparedReport &report) override
+    {
+        show();
+        if (answer == PrintAnswer::Fail)
+            throw AppError(QStringLiteral("Unable to print to ") + printer);
+        if (answer == PrintAnswer::Cancel)
+            return false;
+        printed.append(report);
+        return true;
+    }
+
+private:
+    void show() const
+    {
+        if (whileShown)
+            whileShown();
+    }
 };

@@ -23,3 +23,7 @@ public:
 private:
     Sql::ScopedConnection m_connection;
 };
+
+// Overwrites the page where a table or index of the store file starts with
+// garbage, as a failing disk may leave it; the file must be closed.
+void DamagePageOf(const QString &file, const QString &objectName);

@@ -1,0 +1,36 @@
+#include "selling/StoredDocument.h"
+
+#include "platform/Guarded.h"
+#include "platform/Printing.h"
+#include "store/Transaction.h"
+#include "store/fDM.h"
+
+void StoredDocument::store(TDM &dm, const QList<TTable *> &tables, const std::function<void()> &write,
+                           const std::function<PreparedReport()> &prepare)
+{
+    for (TTable *table : tables)
+        dm.OpenTable(*table);
+    // Damage met by a statement is repaired after the rollback, and the
+    // document is then written once more.
+    m_printout = dm.withTransaction([&] {
+        write();
+        return prepare();
+    });
+}
+
+PrintResult StoredDocument::print(ReportOutput output) const
+{
+    if (!m_printout)
+        return {PrintResult::Outcome::NotPrinted, {}};
+    try {
+        if (output == ReportOutput::Preview) {
+            Printing::instance().preview(*m_printout);
+            return {};
+        }
+        if (!Printing::instance().print(*m_printout))
+            return {PrintResult::Outcome::NotPrinted, {}};
+        return {};
+    } catch (...) {
+        return {PrintResult::Outcome::Failed, currentExceptionText()};
+    }
+}
