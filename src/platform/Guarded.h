@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExceptionText.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,9 +13,6 @@
 // the screen stays usable; the notices the body posted are shown before
 // that, each in an error box with its title. Returns false when the body threw.
 bool guarded(const std::function<void()> &body);
-
-// The text shown for an exception caught in flight (call inside a catch block).
-QString currentExceptionText();
 
 // Connects a signal to a handler of the receiver that always runs guarded,
 // so that no handler can be connected without its net. The handler is not

@@ -1,6 +1,7 @@
 #include "report/ReportRunning.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Notices.h"
 #include "platform/Printing.h"
 #include "platform/System.h"
 
@@ -12,9 +13,9 @@ bool CheckDefaultPrinter()
 {
     if (!Printing::instance().defaultPrinterName().isEmpty())
         return true;
-    Dialogs::instance().error(applicationTitle(),
-                              QStringLiteral("You do not have a default printer defined.\n\n"
-                                             "Please select a printer before running a report."));
+    // The core only tells; the screen's handler shows it when it ends.
+    postNotice({applicationTitle(), QStringLiteral("You do not have a default printer defined.\n\n"
+                                                   "Please select a printer before running a report.")});
     return false;
 }
 

@@ -1,8 +1,7 @@
 #include "selling/StoredDocument.h"
 
-#include "platform/Guarded.h"
+#include "platform/ExceptionText.h"
 #include "platform/Printing.h"
-#include "store/Transaction.h"
 #include "store/fDM.h"
 
 void StoredDocument::store(TDM &dm, const QList<TTable *> &tables, const std::function<void()> &write,

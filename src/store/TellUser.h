@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Guarded.h"
+#include "platform/ExceptionText.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "store/fDM.h"
 
 #include "config/Config.h"
-#include "platform/Guarded.h"
+#include "platform/ExceptionText.h"
 #include "platform/System.h"
 #include "store/EngineError.h"
 #include "store/Maintenance.h"

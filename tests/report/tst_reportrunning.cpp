@@ -1,3 +1,4 @@
+#include "platform/Guarded.h"
 #include "report/ReportRunning.h"
 
 #include "ReportFixture.h"
@@ -49,7 +50,9 @@ private slots:
         QFETCH(QStringList, shown);
         TestEnvironment env;
         env.printing().printer = printer;
-        QCOMPARE(CheckDefaultPrinter(), expected);
+        bool found = false;
+        guarded([&found] { found = CheckDefaultPrinter(); });
+        QCOMPARE(found, expected);
         QCOMPARE(env.dialogs().shownTexts(), shown);
         if (!shown.isEmpty()) {
             QCOMPARE(env.dialogs().shown.first().type, FakeDialogs::Shown::Type::Error);
@@ -66,7 +69,9 @@ private slots:
         run.templatePath = env.root() + QStringLiteral("a.frf");
         run.selections = {recorded(log, QStringLiteral("Sales"))};
         run.variables = {{QStringLiteral("varTotalSales"), QStringLiteral("40")}};
-        QVERIFY(!RunReport(run));
+        bool ran = true;
+        guarded([&] { ran = RunReport(run); });
+        QVERIFY(!ran);
         QVERIFY(log.isEmpty());
         QVERIFY(env.printing().previewed.isEmpty());
         QCOMPARE(ReportVariables::value(QStringLiteral("varTotalSales")), std::nullopt);
