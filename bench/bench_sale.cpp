@@ -204,6 +204,20 @@ void setSynchronous(BenchStore &store, const QString &mode)
     pragma.exec(u"PRAGMA synchronous = "_s + mode);
 }
 
+// The picks beyond the measured passes warm both sides up; then the two
+// take turns, and the store's flushes are put back.
+template <typename Ours, typename Bare>
+Compared warmedUpAndInterleaved(BenchStore &store, int count, int picks, const Ours &ours, const Bare &bare)
+{
+    for (int n = Passes * count; n < picks; ++n) {
+        ours(n);
+        bare(n);
+    }
+    const Compared compared = Interleaved(Passes, count, ours, bare);
+    setSynchronous(store, u"FULL"_s);
+    return compared;
+}
+
 // Storing a three-line sale without its receipt, against a bare
 // transaction writing the same rows with statements prepared once, on the
 // same connection (so with the same journal and the same flushes).
@@ -236,13 +250,7 @@ Compared saleCompletion(BenchStore &store, bool flushed, int &invoices)
         execOrDie(row, {invoice, u"2024-03-15 10:30:00"_s, u"S1"_s});
         execOrDie(commit);
     };
-    for (int n = Passes * count; n < products.size(); ++n) {
-        ours(n);
-        bare(n);
-    }
-    const Compared compared = Interleaved(Passes, count, ours, bare);
-    setSynchronous(store, u"FULL"_s);
-    return compared;
+    return warmedUpAndInterleaved(store, count, int(products.size()), ours, bare);
 }
 
 // ---------------------------------------------------------------- stock walk
@@ -277,13 +285,7 @@ Compared stockWalk(BenchStore &store)
         execOrDie(take, {quantity - 1, rowId});
         execOrDie(commit);
     };
-    for (int n = Passes * count; n < products.size(); ++n) {
-        ours(n);
-        bare(n);
-    }
-    const Compared compared = Interleaved(Passes, count, ours, bare);
-    setSynchronous(store, u"FULL"_s);
-    return compared;
+    return warmedUpAndInterleaved(store, count, int(products.size()), ours, bare);
 }
 
 // ---------------------------------------------------------------- lists
