@@ -37,18 +37,17 @@ std::optional<QSqlRecord> firstWhere(TDM &dm, TTable &table, const QString &fiel
     return query.record();
 }
 
-// Fills a list from one field of every row, in primary order; the list is
-// only replaced once the whole table has been read.
+// Fills a list from one field of every row, in primary order. The list is
+// emptied first: a table that cannot be read leaves nothing of an earlier fill.
 void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, bool skipBlank = false)
 {
-    QStringList filled;
+    list.clear();
     const QList<TRecord> rows = opened(dm, table).rows();
     for (const TRecord &row : rows) {
         const QString text = row.asString(field);
         if (!skipBlank || !text.trimmed().isEmpty())
-            filled.append(text);
+            list.append(text);
     }
-    list = filled;
 }
 
 QString todayYearMonth()
