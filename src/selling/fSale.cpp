@@ -88,6 +88,8 @@ void TfrmSale::buildSalesDetails()
                                      QStringLiteral("Quantity"), QStringLiteral("Price")});
     AdvStringGrid1->setEditableColumns({ItemColumn, QuantityColumn});
     AdvStringGrid1->setTabSteering({{ItemColumn, DescriptionColumn}, {QuantityColumn, PriceColumn}});
+    AdvStringGrid1->setKeyColumn(ItemColumn);
+    AdvStringGrid1->setNumberColumns({QuantityColumn, PriceColumn});
     AdvStringGrid1->setRowCount(ItemRows);
     const int widths[] = {105, 321, 64, 64};
     for (int column = 0; column < 4; ++column)
@@ -133,6 +135,7 @@ void TfrmSale::buildSalesDetails()
 
     connectGuarded(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this,
                    &TfrmSale::AdvStringGrid1CompleteRow);
+    connectGuarded(AdvStringGrid1, &TMFStringGrid::linesChanged, this, &TfrmSale::AdvStringGrid1LinesChanged);
     connectGuarded(cboDiscount, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
     connectGuarded(cboCoupon, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
     connectGuarded(edtCashTendered, &TAmountEdit::left, this, &TfrmSale::edtCashTenderedExit);
@@ -188,6 +191,11 @@ void TfrmSale::AdvStringGrid1CompleteRow(int row, int column)
     }
     if (column == ItemColumn || column == QuantityColumn)
         runTotals();
+}
+
+void TfrmSale::AdvStringGrid1LinesChanged()
+{
+    runTotals();
 }
 
 void TfrmSale::completeRow(int row)

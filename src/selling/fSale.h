@@ -28,6 +28,8 @@ public:
 public slots:
     void FormShow() override;
     void AdvStringGrid1CompleteRow(int row, int column);
+    // A line emptied or removed in the grid.
+    void AdvStringGrid1LinesChanged();
     void cboDiscountExit();
     void edtCashTenderedExit();
     void rgPaymentMethodClick();

@@ -237,14 +237,117 @@ private slots:
         QCOMPARE(screen.text(u"edtSubTotal"_s), u"3.10"_s);
     }
 
+    // Letters cannot be typed into Quantity; a cell that holds no number
+    // all the same (given by other means than typing) stops the totals.
     void aQuantityThatIsNoNumberStopsTheTotals()
     {
         SaleStoreFixture store;
         SaleScreen screen;
         screen.type(u"P1"_s);
         screen.typeAt(0, 2, u"abc"_s);
+        QCOMPARE(screen.line(0).at(2), u"1"_s);
+        screen.typeAt(0, 2, u"2x"_s);
+        QCOMPARE(screen.line(0).at(2), u"2"_s);
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"6.20"_s);
+        QVERIFY(store.env().dialogs().shown.isEmpty());
+        screen.grid()->setCellText(0, 2, u"abc"_s);
+        screen.grid()->goToCell(0, 2);
+        QTest::keyClick(screen.openEditor(), Qt::Key_Down);
         QCOMPARE(store.env().dialogs().lastText(), u"'abc' is not a valid floating point value"_s);
-        QCOMPARE(screen.text(u"edtSubTotal"_s), u"3.10"_s);
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"6.20"_s);
+    }
+
+    // A code typed and left with an arrow key is looked up, wherever the caret is.
+    void leftAndRightCompleteTheLineBeingTyped_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("left") << int(Qt::Key_Left);
+        QTest::newRow("right") << int(Qt::Key_Right);
+    }
+
+    void leftAndRightCompleteTheLineBeingTyped()
+    {
+        QFETCH(int, key);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P2"_s, Qt::Key(key));
+        QCOMPARE(screen.line(0), (QStringList{u"P2"_s, u"Glue"_s, u"1"_s, u"4.99"_s}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"4.99"_s);
+    }
+
+    // Nothing of a line stays behind to count in the total once its item is gone.
+    void aLineIsTakenOutByClearingItsItemOrByCtrlDelete_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("item cleared") << false << QStringList{u"P1"_s, QString(), u"P3"_s, QString()};
+        QTest::newRow("Ctrl+Delete") << true << QStringList{u"P1"_s, u"P3"_s, QString(), QString()};
+    }
+
+    void aLineIsTakenOutByClearingItsItemOrByCtrlDelete()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QStringList, items);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        for (const QString &item : {u"P1"_s, u"P2"_s, u"P3"_s})
+            screen.type(item);
+        screen.grid()->goToCell(1, 0);
+        QLineEdit *item = screen.openEditor();
+        if (byKey) {
+            QTest::keyClick(item, Qt::Key_Delete, Qt::ControlModifier);
+        } else {
+            item->selectAll();
+            QTest::keyClick(item, Qt::Key_Backspace);
+            QTest::keyClick(item, Qt::Key_Down);
+        }
+        QStringList shown;
+        for (int row = 0; row < 4; ++row)
+            shown.append(screen.line(row).at(0));
+        QCOMPARE(shown, items);
+        QVERIFY(!screen.grid()->rowHasText(byKey ? 2 : 1));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"16.47"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QCOMPARE(store.scalar(u"SELECT group_concat(ProductID, ' ') FROM SaleItems"_s).toString(), u"P1 P3"_s);
+    }
+
+    // Sorting puts the empty rows below the lines and the cursor on the first
+    // of them, so the next scan adds a line instead of replacing one.
+    void theScanAfterSortingAddsALine()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P2"_s);
+        screen.type(u"P1"_s);
+        QHeaderView *titles = screen.grid()->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(0) + 10, titles->height() / 2));
+        for (const QString &item : {u"P3"_s, u"070123456789"_s})
+            screen.type(item);
+        QStringList shown;
+        for (int row = 0; row < 4; ++row)
+            shown.append(screen.line(row).at(0));
+        QCOMPARE(shown, (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P1"_s}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"24.56"_s);
+    }
+
+    void numbersAreRightAlignedAndTheOpenCellStandsOut()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        TMFStringGrid *grid = screen.grid();
+        for (int column : {2, 3})
+            QVERIFY(grid->item(0, column)->textAlignment() & Qt::AlignRight);
+        QVERIFY(grid->item(0, 1)->textAlignment() & Qt::AlignLeft);
+        const QImage shown = grid->viewport()->grab().toImage();
+        const auto colourAt = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            return shown.pixelColor(cell.right() - 6, cell.center().y());
+        };
+        QCOMPARE(grid->currentRow(), 1);
+        QVERIFY(colourAt(1) != colourAt(2));
     }
 
     void changeAndThePaymentMethodRule()
