@@ -31,7 +31,7 @@ constexpr int HelpTopic = 140;
 TCompletingComboBox *listBox(const char *name, const QString &text, QWidget *parent)
 {
     auto *box = Screen::named(new TCompletingComboBox(parent), name);
-    box->setEditText(text);
+    box->showText(text);
     return box;
 }
 }
@@ -245,9 +245,9 @@ void TfrmSale::btnCancelClick()
 {
     edtInvoice->clear();
     AdvStringGrid1->clearCells();
-    cboDiscount->setEditText(QStringLiteral("0%"));
-    cboDiscountType->setEditText(QString());
-    cboCoupon->setEditText(QStringLiteral("0"));
+    cboDiscount->showText(QStringLiteral("0%"));
+    cboDiscountType->showText(QString());
+    cboCoupon->showText(QStringLiteral("0"));
     for (TAmountEdit *box : {edtSubTotal, edtTax, edtGrandTotal, edtCashTendered, edtChange})
         box->setText(QStringLiteral("0"));
     rgPaymentMethod->setItemIndex(-1);

@@ -14,6 +14,9 @@ public:
 
     // Replaces the items and keeps the text shown.
     void setEntries(const QStringList &entries);
+    // Shows a text; the entry that reads the same becomes the current one,
+    // or none, so that Down goes on from what is shown.
+    void showText(const QString &text);
 
 signals:
     void left();

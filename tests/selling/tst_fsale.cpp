@@ -350,6 +350,35 @@ private slots:
         QVERIFY(colourAt(1) != colourAt(2));
     }
 
+    // Down from a list box takes the entry after the one shown, the first
+    // when the text shown is none of its entries; also after New sale.
+    void downInAListBoxTakesTheNextEntry_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty discount type") << u"cboDiscountType"_s << QString() << u"Senior"_s;
+        QTest::newRow("typed discount type") << u"cboDiscountType"_s << u"Friend"_s << u"Senior"_s;
+        QTest::newRow("discount") << u"cboDiscount"_s << u"0%"_s << u"10%"_s;
+        QTest::newRow("coupon") << u"cboCoupon"_s << u"0"_s << u"1"_s;
+    }
+
+    void downInAListBoxTakesTheNextEntry()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        auto *list = screen.child<QComboBox>(box);
+        for (int sale = 0; sale < 2; ++sale) {
+            screen.setText(box, shown);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTEST(list->currentText(), "next");
+            QTest::keyClick(list, Qt::Key_Down);
+            screen.click(u"ToolButton1"_s);
+        }
+    }
+
     void changeAndThePaymentMethodRule()
     {
         SaleStoreFixture store;
