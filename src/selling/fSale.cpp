@@ -28,6 +28,15 @@ enum Column { ItemColumn = 0, DescriptionColumn = 1, QuantityColumn = 2, PriceCo
 constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
 
+// F5, F6, ... choose the payment methods in their order, as far as the keys go.
+QList<QKeySequence> paymentMethodKeys()
+{
+    QList<QKeySequence> keys;
+    for (int key = Qt::Key_F5; key <= Qt::Key_F12; ++key)
+        keys.append(QKeySequence(key));
+    return keys;
+}
+
 TCompletingComboBox *listBox(const char *name, const QString &text, QWidget *parent)
 {
     auto *box = Screen::named(new TCompletingComboBox(parent), name);
@@ -131,6 +140,7 @@ void TfrmSale::buildSalesDetails()
         grid->addWidget(field.box, field.row, field.column + 1);
     }
     rgPaymentMethod = named(new TRadioGroup(QStringLiteral("Payment method"), details), "rgPaymentMethod");
+    rgPaymentMethod->setItemKeys(paymentMethodKeys());
     grid->addWidget(rgPaymentMethod, 1, 4, 4, 1);
 
     connectGuarded(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this,
@@ -142,6 +152,7 @@ void TfrmSale::buildSalesDetails()
     // Enter shows the change too, for a cashier who goes on to print with Ctrl+P.
     connectGuarded(edtCashTendered, &QLineEdit::returnPressed, this, &TfrmSale::edtCashTenderedExit);
     connectGuarded(rgPaymentMethod, &TRadioGroup::clicked, this, &TfrmSale::rgPaymentMethodClick);
+    connectGuarded(rgPaymentMethod, &TRadioGroup::chosenByKey, this, &TfrmSale::rgPaymentMethodKeyChosen);
 }
 
 void TfrmSale::showEvent(QShowEvent *event)
@@ -232,6 +243,17 @@ void TfrmSale::edtCashTenderedExit()
 void TfrmSale::rgPaymentMethodClick()
 {
     applyPaymentMethodRule();
+}
+
+// Cash chosen with its key is the end of ringing up: the line being typed
+// is finished and the cash tendered is next.
+void TfrmSale::rgPaymentMethodKeyChosen(int index)
+{
+    if (!CashBoxesEnabled(index))
+        return;
+    AdvStringGrid1->finishOpenCell();
+    edtCashTendered->setFocus(Qt::ShortcutFocusReason);
+    edtCashTendered->selectAll();
 }
 
 void TfrmSale::applyPaymentMethodRule()

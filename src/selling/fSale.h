@@ -33,6 +33,7 @@ public slots:
     void cboDiscountExit();
     void edtCashTenderedExit();
     void rgPaymentMethodClick();
+    void rgPaymentMethodKeyChosen(int index);
     void btnCancelClick();
     void btnPrintClick();
     void btnHomeClick();

@@ -244,6 +244,12 @@ void TMFStringGrid::removeCurrentLine()
     emit linesChanged();
 }
 
+void TMFStringGrid::finishOpenCell()
+{
+    if (state() == QAbstractItemView::EditingState)
+        completeCurrentLine();
+}
+
 void TMFStringGrid::completeCurrentLine()
 {
     if (currentRow() < 0 || currentColumn() < 0)

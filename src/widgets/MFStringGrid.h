@@ -47,8 +47,8 @@ public:
     // is added at the end, so the number of rows stays.
     void removeCurrentLine();
     // Hands the open cell's text to its cell and completes the line, as a
-    // key that leaves the cell does.
-    void completeCurrentLine();
+    // key that leaves the cell does; nothing when no cell is open.
+    void finishOpenCell();
     // Makes a cell current and, when it is editable, opens its editor.
     void goToCell(int row, int column);
     void openEditorOnCurrentCell();
@@ -75,6 +75,7 @@ private:
     // returns false for keys it leaves to the editor or the view.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     bool handleNavigationKey(int key);
+    void completeCurrentLine();
     void leaveGrid(bool forward);
     void prepareEditor(QLineEdit &editor, int column) const;
     void cellEdited(int row, int column);

@@ -640,6 +640,67 @@ private slots:
         QCOMPARE(store.count(u"SaleItems"_s), 2);
     }
 
+    // F5, F6, ... choose the payment methods in their order; cash chosen so
+    // finishes the line being typed and goes on to the cash tendered.
+    void paymentMethodsHaveKeys()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
+        const QList<QRadioButton *> methods = screen.child(u"rgPaymentMethod"_s)->findChildren<QRadioButton *>();
+        QCOMPARE(methods.at(0)->text(), u"Cash (F5)"_s);
+        QCOMPARE(methods.at(2)->text(), u"Debit (F7)"_s);
+        screen.type(u"P1"_s);
+        QTest::keyClicks(screen.openEditor(), u"P2"_s);
+        screen.pressKey(Qt::Key_F6);
+        QCOMPARE(screen.child<TRadioGroup>(u"rgPaymentMethod"_s)->itemIndex(), 1);
+        QVERIFY(!screen.child(u"edtCashTendered"_s)->isEnabled());
+        screen.pressKey(Qt::Key_F5);
+        QCOMPARE(screen.child<TRadioGroup>(u"rgPaymentMethod"_s)->itemIndex(), 0);
+        QCOMPARE(screen.line(1), (QStringList{u"P2"_s, u"Glue"_s, u"1"_s, u"4.99"_s}));
+        QVERIFY(screen.child(u"edtCashTendered"_s)->hasFocus());
+        screen.typeKeys(u"10"_s);
+        screen.pressKey(Qt::Key_Return);
+        QCOMPARE(screen.text(u"edtChange"_s), u"1.34"_s);
+    }
+
+    // Tab enters the payment methods at the chosen one, or at the first when
+    // none is chosen, and the arrow keys choose as they move.
+    void arrowKeysChooseThePaymentMethod()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
+        auto *group = screen.child<TRadioGroup>(u"rgPaymentMethod"_s);
+        const QList<QRadioButton *> methods = group->findChildren<QRadioButton *>();
+        screen.type(u"P1"_s);
+        screen.choosePayment(2);
+        screen.click(u"ToolButton1"_s);
+        screen.type(u"P1"_s);
+        screen.child(u"cboCoupon"_s)->setFocus();
+        screen.pressKey(Qt::Key_Tab);
+        QVERIFY(methods.at(0)->hasFocus());
+        QCOMPARE(group->itemIndex(), -1);
+        screen.pressKey(Qt::Key_Down);
+        QCOMPARE(group->itemIndex(), 1);
+        QVERIFY(methods.at(1)->hasFocus());
+        screen.pressKey(Qt::Key_Up);
+        screen.pressKey(Qt::Key_Up);
+        QCOMPARE(group->itemIndex(), 0);
+        QVERIFY(screen.child(u"edtCashTendered"_s)->isEnabled());
+        // The cashier's "Up, Tab, 10" lands in the cash tendered, not in the grid.
+        screen.pressKey(Qt::Key_Tab);
+        QVERIFY(screen.child(u"edtCashTendered"_s)->hasFocus());
+        screen.typeKeys(u"10"_s);
+        QCOMPARE(screen.text(u"edtCashTendered"_s), u"10"_s);
+        QVERIFY(!screen.grid()->rowHasText(1));
+        screen.child(u"cboCoupon"_s)->setFocus();
+        screen.pressKey(Qt::Key_Tab);
+        QVERIFY(methods.at(0)->hasFocus());
+    }
+
     void aFailedCompletionStoresNothingAndSaysWhy_data()
     {
         QTest::addColumn<QString>("quantity");
