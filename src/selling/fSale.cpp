@@ -1,5 +1,6 @@
 #include "selling/fSale.h"
 
+#include "app/Icons.h"
 #include "config/Config.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,8 +66,9 @@ TfrmSale::TfrmSale(QWidget *parent)
     buildSalesDetails();
 }
 
-// New sale and Print have keys for a cashier who never leaves the keyboard;
-// they work even when a narrow window folds the tool bar's buttons away.
+// New sale, Print, Remove line and Home have keys for a cashier who never
+// leaves the keyboard; they work even when a narrow window folds the tool
+// bar's buttons away.
 void TfrmSale::buildToolBar()
 {
     auto *bar = named(new QToolBar(this), "ToolBar1");
@@ -73,15 +76,25 @@ void TfrmSale::buildToolBar()
     QAction *newSale =
         addToolButton(bar, "ToolButton1", QStringLiteral("New sale"), QStyle::SP_FileIcon, QKeySequence::New);
     QAction *cancel = addToolButton(bar, "btnCancel", QStringLiteral("Cancel sale"), QStyle::SP_DialogCancelButton);
-    QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print reciept"), QStyle::SP_DialogSaveButton,
+    QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print reciept"),
+                                   ThemeIcon(QStringLiteral("document-print"), QStringLiteral("print")),
                                    QKeySequence::Print);
     bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"), QStyle::SP_DirHomeIcon);
+    QAction *removeLine = addToolButton(bar, "btnRemoveLine", QStringLiteral("Remove line"),
+                                        ThemeIcon(QStringLiteral("list-remove"), QStringLiteral("remove-line")),
+                                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
     bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
+    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"),
+                                  ThemeIcon(QStringLiteral("go-home"), QStringLiteral("home")),
+                                  QKeySequence(Qt::ALT | Qt::Key_H));
+    bar->addSeparator();
+    // F1 is the help key of every screen; the hint names it.
+    QAction *help = addToolButton(bar, "ToolButton2", hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents),
+                                  ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
     connectGuarded(newSale, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(cancel, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmSale::btnPrintClick);
+    connectGuarded(removeLine, &QAction::triggered, this, &TfrmSale::btnRemoveLineClick);
     connectGuarded(home, &QAction::triggered, this, &TfrmSale::btnHomeClick);
     connectGuarded(help, &QAction::triggered, this, &TfrmSale::ToolButton2Click);
 }
@@ -265,6 +278,8 @@ void TfrmSale::applyPaymentMethodRule()
 
 void TfrmSale::btnCancelClick()
 {
+    if (!mayDiscardSale())
+        return;
     edtInvoice->clear();
     AdvStringGrid1->clearCells();
     cboDiscount->showText(QStringLiteral("0%"));
@@ -280,9 +295,46 @@ void TfrmSale::btnCancelClick()
     AdvStringGrid1->goToCell(0, ItemColumn);
 }
 
+void TfrmSale::btnRemoveLineClick()
+{
+    AdvStringGrid1->removeCurrentLine();
+}
+
 void TfrmSale::btnHomeClick()
 {
-    done(QDialog::Accepted);
+    if (mayDiscardSale())
+        done(QDialog::Accepted);
+}
+
+// Alt+F4 and the window's close button.
+void TfrmSale::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscardSale())
+        Screen::closeEvent(event);
+    else
+        event->ignore();
+}
+
+// Lines rung up and not stored are thrown away only when the cashier says
+// so; the answer that keeps them is the default.
+bool TfrmSale::mayDiscardSale()
+{
+    AdvStringGrid1->commitOpenEditor();
+    if (ReceiptPrinted || !hasLines())
+        return true;
+    return Dialogs::instance().ask(QStringLiteral("This sale has not been stored. Throw its items away?"),
+                                   Dialogs::Kind::Question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                                   Dialogs::No)
+        == Dialogs::Yes;
+}
+
+bool TfrmSale::hasLines() const
+{
+    for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
+        if (AdvStringGrid1->rowHasText(row))
+            return true;
+    }
+    return false;
 }
 
 void TfrmSale::ToolButton2Click()

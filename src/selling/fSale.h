@@ -36,11 +36,13 @@ public slots:
     void rgPaymentMethodKeyChosen(int index);
     void btnCancelClick();
     void btnPrintClick();
+    void btnRemoveLineClick();
     void btnHomeClick();
     void ToolButton2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildToolBar();
@@ -49,6 +51,8 @@ private:
     void completeRow(int row);
     void runTotals();
     void applyPaymentMethodRule();
+    bool mayDiscardSale();
+    bool hasLines() const;
     QList<SaleLine> gridLines() const;
     SaleOnScreen saleOnScreen() const;
     void storeSaleAndRunReceipt();

@@ -7,10 +7,12 @@
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
 
+#include "IconTheme.h"
 #include "Modal.h"
 #include "StoreFixture.h"
 #include "ScreenDriver.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,10 +146,12 @@ private slots:
         }
         QVERIFY(!screen.child(u"edtCashTendered"_s)->isEnabled());
         QVERIFY(!screen.child(u"edtChange"_s)->isEnabled());
-        const QList<QPair<QString, QString>> hints{{u"ToolButton1"_s, u"New sale"_s},
+        const QList<QPair<QString, QString>> hints{{u"ToolButton1"_s, u"New sale (Ctrl+N)"_s},
                                                    {u"btnCancel"_s, u"Cancel sale"_s},
-                                                   {u"btnPrint"_s, u"Print reciept"_s},
-                                                   {u"btnHome"_s, u"Return to control panel"_s}};
+                                                   {u"btnPrint"_s, u"Print reciept (Ctrl+P)"_s},
+                                                   {u"btnRemoveLine"_s, u"Remove line (Ctrl+Del)"_s},
+                                                   {u"btnHome"_s, u"Return to control panel (Alt+H)"_s},
+                                                   {u"ToolButton2"_s, u"Help (F1)"_s}};
         for (const auto &[name, hint] : hints)
             QCOMPARE(screen.child<QToolButton>(name)->toolTip(), hint);
         QCOMPARE(screen.child<QLabel>(u"lblCashTendered"_s)->text(), u"Cash tendered:"_s);
@@ -405,7 +409,9 @@ private slots:
         screen.setText(u"cboDiscountType"_s, u"Staff"_s);
         screen.choosePayment(0);
         screen.tender(u"50"_s);
+        store.env().dialogs().answers.enqueue(Dialogs::Yes);
         screen.click(u"ToolButton1"_s);
+        QCOMPARE(store.env().dialogs().shown.size(), 1);
         QCOMPARE(screen.grid()->rowCount(), 5);
         for (int row = 0; row < 5; ++row)
             QVERIFY(!screen.grid()->rowHasText(row));
@@ -441,6 +447,95 @@ private slots:
         QTest::keyClick(screen.openEditor(), Qt::Key_Tab);
         for (int row = 0; row < 5; ++row)
             QVERIFY(!screen.grid()->rowHasText(row));
+    }
+
+    // The desktop theme's picture of each command, or our drawing of it.
+    void toolBarPicturesShowTheCommands_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("themeName");
+        QTest::addColumn<QString>("ownName");
+        QTest::newRow("print") << u"btnPrint"_s << u"document-print"_s << u"print"_s;
+        QTest::newRow("remove line") << u"btnRemoveLine"_s << u"list-remove"_s << u"remove-line"_s;
+        QTest::newRow("home") << u"btnHome"_s << u"go-home"_s << u"home"_s;
+        QTest::newRow("help") << u"ToolButton2"_s << u"help-contents"_s << u"help"_s;
+    }
+
+    void toolBarPicturesShowTheCommands()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, themeName);
+        QFETCH(QString, ownName);
+        SaleStoreFixture store;
+        {
+            const TestIconTheme theme(store.env().root(), {themeName});
+            SaleScreen screen;
+            QCOMPARE(screen.child<QAction>(button)->icon().name(), themeName);
+        }
+        const TestIconTheme bare(store.env().root() + u"bare"_s, {});
+        SaleScreen screen;
+        const QImage drawn(u":/icons/24/%1.png"_s.arg(ownName));
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(screen.child<QAction>(button)->icon().pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Home, its key, the window's close button (and Alt+F4), Cancel sale and
+    // New sale all ask before they throw away lines that were not stored.
+    void leavingAsksBeforeDiscardingLinesNotStored_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("closes");
+        for (const auto &[way, closes] : {std::pair{u"Home"_s, true}, {u"Alt+H"_s, true}, {u"close"_s, true},
+                                          {u"Cancel sale"_s, false}, {u"New sale"_s, false}})
+            QTest::newRow(qPrintable(way)) << way << closes;
+    }
+
+    void leavingAsksBeforeDiscardingLinesNotStored()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, closes);
+        SaleStoreFixture store;
+        FakeDialogs &dialogs = store.env().dialogs();
+        SaleScreen screen;
+        screen.sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
+        const auto leave = [&] {
+            if (way == u"Home"_s)
+                screen.click(u"btnHome"_s);
+            else if (way == u"Alt+H"_s)
+                screen.pressKey(Qt::Key_H, Qt::AltModifier);
+            else if (way == u"close"_s)
+                screen.sale.close();
+            else
+                screen.click(way == u"New sale"_s ? u"ToolButton1"_s : u"btnCancel"_s);
+        };
+        screen.type(u"P1"_s);
+        dialogs.answers.enqueue(Dialogs::No);
+        leave();
+        QCOMPARE(dialogs.shownTexts(), QStringList{u"This sale has not been stored. Throw its items away?"_s});
+        QVERIFY(screen.sale.isVisible());
+        QCOMPARE(screen.line(0).at(0), u"P1"_s);
+
+        dialogs.answers.enqueue(Dialogs::Yes);
+        leave();
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(screen.sale.isVisible(), !closes);
+        QVERIFY(closes || !screen.grid()->rowHasText(0));
+    }
+
+    void leavingAnEmptyOrStoredSaleAsksNothing()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.click(u"btnCancel"_s);
+        screen.type(u"P1"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QVERIFY(screen.sale.ReceiptPrinted);
+        screen.sale.close();
+        QVERIFY(!screen.sale.isVisible());
+        QVERIFY(store.env().dialogs().shown.isEmpty());
     }
 
     void escapeKeepsTheSale()
@@ -677,6 +772,7 @@ private slots:
         const QList<QRadioButton *> methods = group->findChildren<QRadioButton *>();
         screen.type(u"P1"_s);
         screen.choosePayment(2);
+        store.env().dialogs().answers.enqueue(Dialogs::Yes);
         screen.click(u"ToolButton1"_s);
         screen.type(u"P1"_s);
         screen.child(u"cboCoupon"_s)->setFocus();
