@@ -3,9 +3,11 @@
 #include "report/PageView.h"
 #include "report/Report.h"
 
+#include "app/Icons.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -29,7 +31,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     , m_fileName(report.fileName())
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1300, 850);
+    ResizeWithinScreen(*this, QSize(1300, 850));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +44,8 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     connectGuarded(addToolButton(bar, "actSaveAs", QStringLiteral("Save as...")), &QAction::triggered, this,
                    &ReportDesigner::saveAsClick);
     bar->addSeparator();
-    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
+    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"),
+                                 ThemeIcon(QStringLiteral("window-close"), QStringLiteral("close"))),
                    &QAction::triggered, this, &QDialog::accept);
 
     auto *splitter = new QSplitter(this);
