@@ -21,6 +21,7 @@ std::vector<TConfig *> &liveInstances()
 const QString iniFileName = QStringLiteral("KVTL.ini");
 const QString optionsSection = QStringLiteral("Options");
 const QString defaultsSection = QStringLiteral("Defaults");
+const QString saleScreenSection = QStringLiteral("SaleScreen");
 const QString defaultIPAddr = QStringLiteral("127.0.0.1");
 
 // A missing folder that cannot be made is passed over: the first write into it reports the failure.
@@ -101,6 +102,9 @@ void TConfig::LoadUserSettings()
     // Only the low 16 bits are kept, as the field holds no more.
     StartingTip = static_cast<quint16>(ini.readInteger(defaultsSection, QStringLiteral("StartingTip"), 1));
     LastLoginID = ini.readString(defaultsSection, QStringLiteral("LastLoginID"), QStringLiteral("Administrator"));
+    const QSize saleScreen(ini.readInteger(saleScreenSection, QStringLiteral("Width"), 0),
+                           ini.readInteger(saleScreenSection, QStringLiteral("Height"), 0));
+    SaleScreenSize = saleScreen.isEmpty() ? QSize() : saleScreen;
 }
 
 void TConfig::SaveUserSettings()
@@ -112,6 +116,10 @@ void TConfig::SaveUserSettings()
     ini.writeInteger(defaultsSection, QStringLiteral("StartingTip"), StartingTip);
     // The login of this run is what the next run offers first.
     ini.writeString(defaultsSection, QStringLiteral("LastLoginID"), CurrentLoginID);
+    if (!SaleScreenSize.isEmpty()) {
+        ini.writeInteger(saleScreenSection, QStringLiteral("Width"), SaleScreenSize.width());
+        ini.writeInteger(saleScreenSection, QStringLiteral("Height"), SaleScreenSize.height());
+    }
     ini.save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QSize>
 #include <QString>
 
 // The program's one configuration object: its three folders, the store's
@@ -47,4 +48,6 @@ public:
     bool PrintPreview = true;
     bool PromptEmployeeOnNewWO = false;
     bool UseInventoryTracking = false;
+    // Per user: the sale screen's size when it was last closed; empty until then.
+    QSize SaleScreenSize;
 };

@@ -14,12 +14,14 @@
 #include "widgets/CompletingComboBox.h"
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -29,6 +31,8 @@ namespace {
 enum Column { ItemColumn = 0, DescriptionColumn = 1, QuantityColumn = 2, PriceColumn = 3 };
 constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
+// Room for a good many lines where the screen has it.
+constexpr QSize DefaultSize(1000, 720);
 
 // F5, F6, ... choose the payment methods in their order, as far as the keys go.
 QList<QKeySequence> paymentMethodKeys()
@@ -45,6 +49,41 @@ TCompletingComboBox *listBox(const char *name, const QString &text, QWidget *par
     box->showText(text);
     return box;
 }
+
+// The grand total and the change are read from the customer's side of the
+// counter: large, bold and wide enough for the largest amount.
+void showLarge(QLineEdit *box)
+{
+    QFont font = box->font();
+    font.setPointSizeF(font.pointSizeF() * 2.2);
+    font.setBold(true);
+    box->setFont(font);
+    const int margins = box->textMargins().left() + box->textMargins().right() + 12;
+    box->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("999999.00")) + margins);
+}
+
+struct LabelledBox {
+    const char *label;
+    const char *name;
+    QWidget *box;
+};
+
+// A column of boxes, each with its label before it.
+QGridLayout *labelledColumn(std::initializer_list<LabelledBox> boxes, QWidget *parent)
+{
+    auto *column = new QGridLayout;
+    int row = 0;
+    for (const LabelledBox &entry : boxes) {
+        auto *label = Screen::named(new QLabel(QString::fromLatin1(entry.label), parent), entry.name);
+        label->setBuddy(entry.box);
+        column->addWidget(label, row, 0);
+        column->addWidget(entry.box, row, 1);
+        ++row;
+    }
+    column->setColumnStretch(1, 1);
+    column->setRowStretch(row, 1);
+    return column;
+}
 }
 
 TfrmSale::TfrmSale(QWidget *parent)
@@ -52,6 +91,8 @@ TfrmSale::TfrmSale(QWidget *parent)
 {
     setHelpTopic(HelpTopic);
     setWindowTitle(QStringLiteral("Sale Screen"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
     auto *invoiceRow = new QHBoxLayout;
@@ -64,6 +105,8 @@ TfrmSale::TfrmSale(QWidget *parent)
     invoiceRow->addStretch();
     layout->addLayout(invoiceRow);
     buildSalesDetails();
+    const QSize remembered = TConfig::instance().SaleScreenSize;
+    ResizeWithinScreen(*this, remembered.isEmpty() ? DefaultSize : remembered);
 }
 
 // New sale, Print, Remove line and Home have keys for a cashier who never
@@ -99,11 +142,13 @@ void TfrmSale::buildToolBar()
     connectGuarded(help, &QAction::triggered, this, &TfrmSale::ToolButton2Click);
 }
 
+// The grid takes the room the window gives; below it the amounts, the
+// payment method, and the grand total, cash and change for the customer.
 void TfrmSale::buildSalesDetails()
 {
     auto *details = named(new QGroupBox(QStringLiteral("Sales details"), this), "grpSalesDetails");
-    layout()->addWidget(details);
-    auto *grid = new QGridLayout(details);
+    static_cast<QBoxLayout *>(layout())->addWidget(details, 1);
+    auto *column = new QVBoxLayout(details);
 
     AdvStringGrid1 = named(new TMFStringGrid(details), "AdvStringGrid1");
     AdvStringGrid1->setColumnTitles({QStringLiteral("Item"), QStringLiteral("Description"),
@@ -114,10 +159,11 @@ void TfrmSale::buildSalesDetails()
     AdvStringGrid1->setNumberColumns({QuantityColumn, PriceColumn});
     AdvStringGrid1->setRowCount(ItemRows);
     const int widths[] = {105, 321, 64, 64};
-    for (int column = 0; column < 4; ++column)
-        AdvStringGrid1->setColumnWidth(column, widths[column]);
+    for (int c = 0; c < 4; ++c)
+        AdvStringGrid1->setColumnWidth(c, widths[c]);
+    AdvStringGrid1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     AdvStringGrid1->setMinimumWidth(105 + 321 + 64 + 64 + 24);
-    grid->addWidget(AdvStringGrid1, 0, 0, 1, 5);
+    column->addWidget(AdvStringGrid1, 1);
 
     edtSubTotal = amountBox("edtSubTotal", AmountEntry::Shown, details);
     cboDiscount = listBox("cboDiscount", QStringLiteral("0%"), details);
@@ -129,32 +175,26 @@ void TfrmSale::buildSalesDetails()
     edtChange = amountBox("edtChange", AmountEntry::Shown, details);
     edtCashTendered->setEnabled(false);
     edtChange->setEnabled(false);
-
-    const struct {
-        const char *label;
-        const char *name;
-        QWidget *box;
-        int row;
-        int column;
-    } fields[] = {
-        {"Sub Total:", "lblSubTotal", edtSubTotal, 1, 0},
-        {"Discount:", "lblDiscount", cboDiscount, 2, 0},
-        {"Discount type:", "lblDiscountType", cboDiscountType, 3, 0},
-        {"Coupon:", "lblCoupon", cboCoupon, 4, 0},
-        {"Tax:", "lblTax", edtTax, 1, 2},
-        {"Grand Total:", "lblGrandTotal", edtGrandTotal, 2, 2},
-        {"Cash tendered:", "lblCashTendered", edtCashTendered, 3, 2},
-        {"Change:", "lblChange", edtChange, 4, 2},
-    };
-    for (const auto &field : fields) {
-        auto *label = named(new QLabel(QString::fromLatin1(field.label), details), field.name);
-        label->setBuddy(field.box);
-        grid->addWidget(label, field.row, field.column);
-        grid->addWidget(field.box, field.row, field.column + 1);
-    }
+    showLarge(edtGrandTotal);
+    showLarge(edtChange);
     rgPaymentMethod = named(new TRadioGroup(QStringLiteral("Payment method"), details), "rgPaymentMethod");
     rgPaymentMethod->setItemKeys(paymentMethodKeys());
-    grid->addWidget(rgPaymentMethod, 1, 4, 4, 1);
+
+    auto *amounts = new QHBoxLayout;
+    amounts->addLayout(labelledColumn({{"Sub Total:", "lblSubTotal", edtSubTotal},
+                                       {"Discount:", "lblDiscount", cboDiscount},
+                                       {"Discount type:", "lblDiscountType", cboDiscountType},
+                                       {"Coupon:", "lblCoupon", cboCoupon},
+                                       {"Tax:", "lblTax", edtTax}},
+                                      details),
+                       2);
+    amounts->addWidget(rgPaymentMethod, 1);
+    amounts->addLayout(labelledColumn({{"Grand Total:", "lblGrandTotal", edtGrandTotal},
+                                       {"Cash tendered:", "lblCashTendered", edtCashTendered},
+                                       {"Change:", "lblChange", edtChange}},
+                                      details),
+                       3);
+    column->addLayout(amounts);
 
     connectGuarded(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this,
                    &TfrmSale::AdvStringGrid1CompleteRow);
@@ -166,6 +206,13 @@ void TfrmSale::buildSalesDetails()
     connectGuarded(edtCashTendered, &QLineEdit::returnPressed, this, &TfrmSale::edtCashTenderedExit);
     connectGuarded(rgPaymentMethod, &TRadioGroup::clicked, this, &TfrmSale::rgPaymentMethodClick);
     connectGuarded(rgPaymentMethod, &TRadioGroup::chosenByKey, this, &TfrmSale::rgPaymentMethodKeyChosen);
+}
+
+// The size is what the next sale screen opens at.
+void TfrmSale::done(int result)
+{
+    TConfig::instance().SaleScreenSize = (isMaximized() ? normalGeometry() : geometry()).size();
+    Screen::done(result);
 }
 
 void TfrmSale::showEvent(QShowEvent *event)

@@ -27,6 +27,7 @@ public:
 
 public slots:
     void FormShow() override;
+    void done(int result) override;
     void AdvStringGrid1CompleteRow(int row, int column);
     // A line emptied or removed in the grid.
     void AdvStringGrid1LinesChanged();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QPointer>
 #include <QToolButton>
@@ -126,7 +127,11 @@ private slots:
         const QList<int> widths{105, 321, 64, 64};
         for (int column = 0; column < 4; ++column) {
             QCOMPARE(grid->horizontalHeaderItem(column)->text(), titles[column]);
-            QCOMPARE(grid->columnWidth(column), widths[column]);
+            // Description takes the room the window gives the grid.
+            if (column == 1)
+                QVERIFY(grid->columnWidth(column) >= widths[column]);
+            else
+                QCOMPARE(grid->columnWidth(column), widths[column]);
         }
         QCOMPARE(grid->currentRow(), 0);
         QCOMPARE(grid->currentColumn(), 0);
@@ -536,6 +541,72 @@ private slots:
         screen.sale.close();
         QVERIFY(!screen.sale.isVisible());
         QVERIFY(store.env().dialogs().shown.isEmpty());
+    }
+
+    // The window can be resized and maximised; the grid and its Description
+    // take the room, and the size is what the next sale screen opens at.
+    void theScreenGrowsWithItsWindowAndRemembersItsSize()
+    {
+        SaleStoreFixture store;
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize small(660, 500);
+        const QSize large(room.width() - 20, room.height() - 40);
+        {
+            SaleScreen screen;
+            QVERIFY(screen.sale.windowFlags() & Qt::WindowMaximizeButtonHint);
+            QVERIFY(screen.sale.isSizeGripEnabled());
+            QVERIFY(screen.sale.width() <= room.width() && screen.sale.height() <= room.height());
+            TMFStringGrid *grid = screen.grid();
+            // The grid's width and height, then its columns' widths.
+            const auto measuresAt = [&](const QSize &size) {
+                screen.sale.resize(size);
+                QCoreApplication::sendPostedEvents();
+                return QList<int>{grid->width(), grid->height(), grid->columnWidth(0), grid->columnWidth(1),
+                                  grid->columnWidth(2), grid->columnWidth(3)};
+            };
+            const QList<int> before = measuresAt(small);
+            const QList<int> after = measuresAt(large);
+            QCOMPARE(screen.sale.size(), large);
+            QVERIFY(after.at(0) > before.at(0));
+            QCOMPARE(after.at(3) - before.at(3), after.at(0) - before.at(0));
+            QVERIFY(after.at(1) > before.at(1));
+            QCOMPARE(after.at(2), before.at(2));
+            QCOMPARE(after.mid(4), before.mid(4));
+            screen.click(u"btnHome"_s);
+        }
+        QCOMPARE(store.config().SaleScreenSize, large);
+        store.config().SaveUserSettings();
+        store.config().SaleScreenSize = QSize();
+        store.config().LoadUserSettings();
+        QCOMPARE(store.config().SaleScreenSize, large);
+        SaleScreen next;
+        QCOMPARE(next.sale.size(), large);
+    }
+
+    // A size remembered on a larger screen is fitted to this one.
+    void aRememberedSizeIsFittedToTheScreen()
+    {
+        SaleStoreFixture store;
+        store.config().SaleScreenSize = QSize(4000, 3000);
+        SaleScreen screen;
+        const QSize room = screen.sale.screen()->availableGeometry().size();
+        QVERIFY(screen.sale.width() <= room.width() && screen.sale.height() <= room.height());
+    }
+
+    // The grand total and the change are read from the customer's side of
+    // the counter: twice the size of the other texts at least, and shown whole.
+    void theTotalAndTheChangeReadFromAfar()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        for (const QString &name : {u"edtGrandTotal"_s, u"edtChange"_s}) {
+            auto *box = screen.child<QLineEdit>(name);
+            QVERIFY(box->font().pointSizeF() >= 2 * screen.sale.font().pointSizeF());
+            QVERIFY(box->font().bold());
+            const QFontMetrics metrics(box->font());
+            QVERIFY(box->height() >= metrics.height());
+            QVERIFY(box->width() >= metrics.horizontalAdvance(u"99999.99"_s));
+        }
     }
 
     void escapeKeepsTheSale()
