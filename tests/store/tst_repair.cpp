@@ -70,8 +70,12 @@ private slots:
         damagePageOf(index);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
+        env->busyCursor().shown = 0;
         dm.OpenTable(dm.tblProducts);
         QVERIFY(env->dialogs().shownTexts().isEmpty());
+        // The repair may take long: the wait cursor shows meanwhile.
+        QVERIFY(env->busyCursor().shown > 0);
+        QCOMPARE(env->busyCursor().depth.load(), 0);
         QCOMPARE(dm.tblProducts.count(), 9);
         QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
         QCOMPARE(dm.tblProducts.findKey({u"LUBE"_s})->asFloat(u"SellingPrice"_s), 9.5);
