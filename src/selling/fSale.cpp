@@ -98,6 +98,7 @@ TfrmSale::TfrmSale(QWidget *parent)
     auto *invoiceRow = new QHBoxLayout;
     edtInvoice = named(new QLineEdit(this), "edtInvoice");
     edtInvoice->setEnabled(false);
+    edtInvoice->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) * 2);
     auto *invoiceLabel = named(new QLabel(QStringLiteral("Invoice number:"), this), "lblInvoice");
     invoiceLabel->setBuddy(edtInvoice);
     invoiceRow->addWidget(invoiceLabel);

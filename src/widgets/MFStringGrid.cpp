@@ -99,8 +99,11 @@ TMFStringGrid::TMFStringGrid(QWidget *parent)
 {
     m_delegate = new GridCellDelegate(this);
     setItemDelegate(m_delegate);
+    // No editing on a click into the current cell: the view would wait a
+    // double-click's time before opening it and search the lines with what
+    // a scanner typed meanwhile.
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
-                    | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+                    | QAbstractItemView::DoubleClicked);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
     setSortingEnabled(false);
@@ -256,6 +259,12 @@ void TMFStringGrid::completeCurrentLine()
         return;
     commitOpenEditor();
     emit rowCompletionRequested(currentRow(), currentColumn());
+}
+
+// Typing never moves the cursor onto a line whose text starts with what was
+// typed, as item views otherwise do: a scan would go over that line.
+void TMFStringGrid::keyboardSearch(const QString &)
+{
 }
 
 void TMFStringGrid::keyPressEvent(QKeyEvent *event)

@@ -52,6 +52,7 @@ public:
     // Makes a cell current and, when it is editable, opens its editor.
     void goToCell(int row, int column);
     void openEditorOnCurrentCell();
+    void keyboardSearch(const QString &search) override;
     // Hands the text of an open cell editor to its cell, so that what is read
     // is what the cashier sees, also when a button that takes no focus is used.
     void commitOpenEditor();

@@ -346,6 +346,21 @@ private slots:
         QVERIFY(colourAt(1, 0) != colourAt(2, 0));
     }
 
+    // Letters that reach the grid while no cell is open (a scan after a
+    // click on Description) never move the cursor onto another line.
+    void typingNeverSearchesTheLines()
+    {
+        auto grid = makeGrid();
+        fillLines(*grid, {QStringLiteral("LUBE"), QStringLiteral("BELL")});
+        grid->setCellText(0, 1, QStringLiteral("Lube"));
+        grid->setCellText(1, 1, QStringLiteral("Bell"));
+        grid->goToCell(2, 1);
+        QTest::keyClicks(grid.get(), QStringLiteral("LB"));
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->cellText(0, 0), QStringLiteral("LUBE"));
+        QCOMPARE(grid->cellText(1, 0), QStringLiteral("BELL"));
+    }
+
     void ctrlTabLeavesTheGridAfterCompletingTheLine()
     {
         QWidget window;
