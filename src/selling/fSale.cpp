@@ -31,8 +31,8 @@ namespace {
 enum Column { ItemColumn = 0, DescriptionColumn = 1, QuantityColumn = 2, PriceColumn = 3 };
 constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
-// Room for a good many lines where the screen has it.
-constexpr QSize DefaultSize(1000, 720);
+// Room for a good many lines; a smaller screen is filled.
+constexpr QSize DefaultSize(1200, 900);
 
 // F5, F6, ... choose the payment methods in their order, as far as the keys go.
 QList<QKeySequence> paymentMethodKeys()
@@ -163,6 +163,12 @@ void TfrmSale::buildSalesDetails()
     for (int c = 0; c < 4; ++c)
         AdvStringGrid1->setColumnWidth(c, widths[c]);
     AdvStringGrid1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    // The lines a size larger than the rest of the screen; the titles stay
+    // as they are, so that they fit their columns.
+    AdvStringGrid1->horizontalHeader()->setFont(font());
+    QFont lines = font();
+    lines.setPointSizeF(lines.pointSizeF() * 1.25);
+    AdvStringGrid1->setFont(lines);
     AdvStringGrid1->setMinimumWidth(105 + 321 + 64 + 64 + 24);
     column->addWidget(AdvStringGrid1, 1);
 

@@ -594,11 +594,13 @@ private slots:
     }
 
     // The grand total and the change are read from the customer's side of
-    // the counter: twice the size of the other texts at least, and shown whole.
+    // the counter: twice the size of the other texts at least, and shown
+    // whole. The lines are a size larger too.
     void theTotalAndTheChangeReadFromAfar()
     {
         SaleStoreFixture store;
         SaleScreen screen;
+        QVERIFY(screen.grid()->font().pointSizeF() >= 1.2 * screen.sale.font().pointSizeF());
         for (const QString &name : {u"edtGrandTotal"_s, u"edtChange"_s}) {
             auto *box = screen.child<QLineEdit>(name);
             QVERIFY(box->font().pointSizeF() >= 2 * screen.sale.font().pointSizeF());
