@@ -133,7 +133,8 @@ void TfrmSale::buildToolBar()
                                   QKeySequence(Qt::ALT | Qt::Key_H));
     bar->addSeparator();
     // F1 is the help key of every screen; the hint names it.
-    QAction *help = addToolButton(bar, "ToolButton2", hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents),
+    const QString helpHint = hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents);
+    QAction *help = addToolButton(bar, "ToolButton2", helpHint,
                                   ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
     connectGuarded(newSale, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(cancel, &QAction::triggered, this, &TfrmSale::btnCancelClick);
@@ -149,7 +150,7 @@ void TfrmSale::buildSalesDetails()
 {
     auto *details = named(new QGroupBox(QStringLiteral("Sales details"), this), "grpSalesDetails");
     static_cast<QBoxLayout *>(layout())->addWidget(details, 1);
-    auto *column = new QVBoxLayout(details);
+    auto *stack = new QVBoxLayout(details);
 
     AdvStringGrid1 = named(new TMFStringGrid(details), "AdvStringGrid1");
     AdvStringGrid1->setColumnTitles({QStringLiteral("Item"), QStringLiteral("Description"),
@@ -160,8 +161,8 @@ void TfrmSale::buildSalesDetails()
     AdvStringGrid1->setNumberColumns({QuantityColumn, PriceColumn});
     AdvStringGrid1->setRowCount(ItemRows);
     const int widths[] = {105, 321, 64, 64};
-    for (int c = 0; c < 4; ++c)
-        AdvStringGrid1->setColumnWidth(c, widths[c]);
+    for (int column = 0; column < 4; ++column)
+        AdvStringGrid1->setColumnWidth(column, widths[column]);
     AdvStringGrid1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     // The lines a size larger than the rest of the screen; the titles stay
     // as they are, so that they fit their columns.
@@ -170,7 +171,7 @@ void TfrmSale::buildSalesDetails()
     lines.setPointSizeF(lines.pointSizeF() * 1.25);
     AdvStringGrid1->setFont(lines);
     AdvStringGrid1->setMinimumWidth(105 + 321 + 64 + 64 + 24);
-    column->addWidget(AdvStringGrid1, 1);
+    stack->addWidget(AdvStringGrid1, 1);
 
     edtSubTotal = amountBox("edtSubTotal", AmountEntry::Shown, details);
     cboDiscount = listBox("cboDiscount", QStringLiteral("0%"), details);
@@ -201,7 +202,7 @@ void TfrmSale::buildSalesDetails()
                                        {"Change:", "lblChange", edtChange}},
                                       details),
                        3);
-    column->addLayout(amounts);
+    stack->addLayout(amounts);
 
     connectGuarded(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this,
                    &TfrmSale::AdvStringGrid1CompleteRow);
