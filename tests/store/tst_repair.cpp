@@ -115,11 +115,15 @@ private slots:
         DamagePageOf(file(), index);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
+        env->busyCursor().shown = 0;
         dm.OpenTable(dm.tblProducts);
-        QVERIFY(env->dialogs().shownTexts().isEmpty());
         QCOMPARE(dm.tblProducts.count(), 9);
         QCOMPARE(dm.tblProducts.findKey({chainCode()}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
         QCOMPARE(dm.tblProducts.findKey({u"LUBE"_s})->asFloat(u"SellingPrice"_s), 9.5);
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+        // The repair may take long: the wait cursor shows meanwhile.
+        QVERIFY(env->busyCursor().shown > 0);
+        QCOMPARE(env->busyCursor().depth.load(), 0);
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         dm.OpenTable(dm.tblCustomers);
         TRecord customer = dm.tblCustomers.newRecord();
