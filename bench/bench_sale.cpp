@@ -182,9 +182,8 @@ SaleOnScreen threeLineSale(const QString &invoice, const QList<int> &products)
 // A sale stored as the sale screen stores it, without its receipt.
 void storeWithoutReceipt(TDM &dm, const SaleRecord &sale)
 {
-    for (TTable *table : SaleTables(dm, sale))
-        dm.OpenTable(*table);
-    dm.withTransaction([&] { WriteSale(dm, sale); });
+    StoredDocument stored;
+    stored.store(dm, SaleTables(dm, sale), [&] { WriteSale(dm, sale); }, [] { return PreparedReport(); });
 }
 
 QList<int> threeProducts(BenchStore &store)

@@ -15,6 +15,24 @@
 #include <algorithm>
 
 namespace {
+// The keys that leave a cell: they complete its line and move on.
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The cell being typed into stands out from the lines around it.
 const QString openCellStyle =
     QStringLiteral("QLineEdit { background: #fff3b0; color: black; border: 2px solid #2f6fbf; padding: 0 2px; }");
@@ -73,21 +91,9 @@ protected:
 private:
     static bool isGridKey(const QKeyEvent &press)
     {
-        switch (press.key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
+        if (isNavigationKey(press.key()))
             return true;
-        case Qt::Key_Delete:
-            return press.modifiers() & Qt::ControlModifier;
-        default:
-            return false;
-        }
+        return press.key() == Qt::Key_Delete && (press.modifiers() & Qt::ControlModifier);
     }
 
     TMFStringGrid *m_grid;
@@ -327,20 +333,7 @@ void TMFStringGrid::mousePressEvent(QMouseEvent *event)
 
 bool TMFStringGrid::handleNavigationKey(int key)
 {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default:
-        return false;
-    }
-    if (currentRow() < 0 || currentColumn() < 0)
+    if (!isNavigationKey(key) || currentRow() < 0 || currentColumn() < 0)
         return false;
     if (!completeCurrentRow())
         return true;

@@ -57,6 +57,15 @@ class TestRepair : public QObject
         QVERIFY(!fileIsSound());
     }
 
+    // The catalogue and the store list are open when an index of the
+    // catalogue is damaged under them.
+    void damageIndexUnderOpenTables(TDM &dm)
+    {
+        dm.OpenTable(dm.tblProducts);
+        dm.OpenTable(dm.tblStores);
+        damagePageOf(u"Products_UPCCode"_s);
+    }
+
     bool fileIsSound() const
     {
         StoreFile store(file(), StoreFile::Build::Nothing);
@@ -252,9 +261,7 @@ private slots:
     {
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
-        dm.OpenTable(dm.tblProducts);
-        dm.OpenTable(dm.tblStores);
-        damagePageOf(u"Products_UPCCode"_s);
+        damageIndexUnderOpenTables(dm);
         const auto addStoreAndFindChain = [&dm] {
             dm.tblStores.appendRecord({u"S9"_s, u"Kiosk"_s, 1});
             return ProductIDByUPC(dm, chainCode());
@@ -275,9 +282,7 @@ private slots:
     {
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
-        dm.OpenTable(dm.tblProducts);
-        dm.OpenTable(dm.tblStores);
-        damagePageOf(u"Products_UPCCode"_s);
+        damageIndexUnderOpenTables(dm);
         int runs = 0;
         const QString found = dm.withTransaction([&] {
             ++runs;
