@@ -180,10 +180,13 @@ SaleOnScreen threeLineSale(const QString &invoice, const QList<int> &products)
 }
 
 // A sale stored as the sale screen stores it, without its receipt.
+// The steps of StoredDocument::store without its printout: laying out a
+// page needs fonts, which this program without a GUI has none of.
 void storeWithoutReceipt(TDM &dm, const SaleRecord &sale)
 {
-    StoredDocument stored;
-    stored.store(dm, SaleTables(dm, sale), [&] { WriteSale(dm, sale); }, [] { return PreparedReport(); });
+    for (TTable *table : SaleTables(dm, sale))
+        dm.OpenTable(*table);
+    dm.withTransaction([&] { WriteSale(dm, sale); });
 }
 
 QList<int> threeProducts(BenchStore &store)
