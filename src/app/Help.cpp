@@ -20,6 +20,11 @@ QString OtherProductsHelpFile(const QString &programPath)
     return programPath + QStringLiteral("help/kestrel/");
 }
 
+QString EngineManualHelpFile(const QString &programPath)
+{
+    return programPath + QStringLiteral("help/engine/");
+}
+
 QString HelpFile()
 {
     return currentHelpFile();

@@ -10,6 +10,9 @@ QString ProgramHelpFile(const QString &programPath);
 // The pages about the maker's other products: programPath + "help/kestrel/".
 QString OtherProductsHelpFile(const QString &programPath);
 
+// The pages about the store's database file and its SQL: programPath + "help/engine/".
+QString EngineManualHelpFile(const QString &programPath);
+
 // The help file that the help key and the Help menu open.
 QString HelpFile();
 void SetHelpFile(const QString &helpFile);

@@ -1,7 +1,9 @@
 #include "app/ScreenTable.h"
 
 #include "app/fAbout.h"
+#include "datamanager/fTables.h"
 #include "selling/fSale.h"
+#include "store/fDM.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -19,6 +21,8 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::DataManager,
+                [](QWidget *parent) { return std::make_unique<TfrmTables>(TDM::instance(), parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

@@ -247,6 +247,21 @@ QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName)
     return fields;
 }
 
+QStringList indexLeadingFields(const QSqlDatabase &db, const QString &table)
+{
+    QStringList indexes;
+    QSqlQuery list = Sql::run(db, u"PRAGMA index_list("_s + Sql::quoted(table) + u')', {}, table);
+    while (list.next())
+        indexes.append(list.value(1).toString());
+    QStringList fields;
+    for (const QString &index : indexes) {
+        const QString leading = indexColumns(db, index).value(0);
+        if (!leading.isEmpty() && !fields.contains(leading))
+            fields.append(leading);
+    }
+    return fields;
+}
+
 void probeTable(const QSqlDatabase &db, const QString &table)
 {
     Sql::run(db, u"SELECT * FROM "_s + Sql::quoted(table) + u" LIMIT 1"_s, {}, table);

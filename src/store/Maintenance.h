@@ -34,6 +34,9 @@ struct Columns {
 Columns tableColumns(const QSqlDatabase &db, const QString &table);
 // The fields of an index by its engine name, empty when there is no such index.
 QStringList indexColumns(const QSqlDatabase &db, const QString &sqlIndexName);
+// The first field of each of the table's indexes on plain fields (an index
+// on an expression has none), in no particular order.
+QStringList indexLeadingFields(const QSqlDatabase &db, const QString &table);
 // Reads the table's first record, which finds a damaged definition or root
 // page at a cost that does not grow with the table; raises the damage error.
 void probeTable(const QSqlDatabase &db, const QString &table);

@@ -191,6 +191,14 @@ TRecord TTable::newRecord() const
     return record;
 }
 
+TRecord TTable::recordWithKey(const QVariantList &keyValues) const
+{
+    requireOpen();
+    TRecord record(m_fields, QVariantList(m_fields.size()));
+    record.m_key = keyValues;
+    return record;
+}
+
 void TTable::post(TRecord &record)
 {
     requireOpen();

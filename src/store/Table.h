@@ -55,6 +55,10 @@ public:
 
     // A row to fill and post; fields left unset take the table's defaults.
     TRecord newRecord() const;
+    // A stored row known by its key values (in key order) without reading
+    // it: the fields set on it are posted as changes of that row, or the
+    // row is removed.
+    TRecord recordWithKey(const QVariantList &keyValues) const;
     // Stores a new row (insert) or the changed fields of a row read from the
     // table (update by its key). The record then holds the stored row,
     // defaults and numbers assigned by the table included; only a number

@@ -16,6 +16,8 @@ class QShortcut;
 class TRadioGroup : public QGroupBox
 {
     Q_OBJECT
+    // The chosen item is the value a data-bound group edits.
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex USER true)
 
 public:
     explicit TRadioGroup(const QString &caption, QWidget *parent = nullptr);

@@ -367,6 +367,13 @@ private slots:
         QVERIFY(action(panel, "About1")->isEnabled());
     }
 
+    void theProgramHasItsDataManager()
+    {
+        const TfrmMain panel(ProgramScreens());
+        QVERIFY(button(panel, u"btnDataManager"_s)->isEnabled());
+        QVERIFY(action(panel, "Datamanager1")->isEnabled());
+    }
+
     void aScreenIsDestroyedWhenShowingItFails()
     {
         m_bodies[Command::EndOfDay] = []() -> int { throw AppError(u"Table 'Sales' does not exist"_s); };
