@@ -3,6 +3,7 @@
 #include "app/fAbout.h"
 #include "selling/fSale.h"
 #include "till/fInventory.h"
+#include "till/fReports.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -21,6 +22,7 @@ ScreenTable ProgramScreens()
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
     screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
+    screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }
