@@ -6,10 +6,12 @@
 #include <array>
 
 class QDateEdit;
+class QGridLayout;
 class QLineEdit;
 class QTableWidget;
 class QTabWidget;
 class TCompletingComboBox;
+class TQuery;
 
 // Stock purchases: a batch's store, product, supplier and purchase date, its
 // prices and seven quantities on the entry page, loaded when the four key
@@ -33,13 +35,13 @@ public slots:
 private:
     QWidget *buildEntryPage();
     QWidget *buildSearchPage();
-    void buildKeyRow(class QGridLayout *grid, QWidget *page);
-    void buildPricesAndQuantities(class QGridLayout *grid, QWidget *page);
+    void buildKeyRow(QGridLayout *grid, QWidget *page);
+    void buildPricesAndQuantities(QGridLayout *grid, QWidget *page);
     void setKeyboardOrder();
     BatchKey keyOnScreen() const;
     BatchOnScreen batchOnScreen() const;
     void loadBatch(const BatchOnScreen &batch);
-    void showFoundRows(const class TQuery &found);
+    void showFoundRows(const TQuery &found);
 
     QTabWidget *PageControl1;
     QWidget *tabInventoryEntry;
