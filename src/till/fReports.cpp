@@ -1,6 +1,7 @@
 #include "till/fReports.h"
 
 #include "app/Help.h"
+#include "app/Icons.h"
 #include "config/Config.h"
 #include "config/Launchers.h"
 #include "platform/Dialogs.h"
@@ -102,16 +103,18 @@ void TfrmReports::buildToolBar()
     const struct {
         const char *name;
         QString hint;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
         void (TfrmReports::*handler)();
         bool separatorBefore;
     } buttons[] = {
-        {"btnPreview", u"Preview report"_s, QStyle::SP_FileDialogContentsView, &TfrmReports::btnPreviewClick, false},
-        {"btnPrint", u"Print report"_s, QStyle::SP_DialogSaveButton, &TfrmReports::btnPrintClick, false},
-        {"btnEditReport", u"Edit report"_s, QStyle::SP_FileDialogDetailedView, &TfrmReports::btnEditReportClick,
+        {"btnPreview", u"Preview report"_s, ThemeIcon(u"document-print-preview"_s, u"reports"_s),
+         &TfrmReports::btnPreviewClick, false},
+        {"btnPrint", u"Print report"_s, ThemeIcon(u"document-print"_s, u"print"_s), &TfrmReports::btnPrintClick,
          false},
-        {"btnHome", u"Home"_s, QStyle::SP_DirHomeIcon, &TfrmReports::Exit1Click, true},
-        {"btnHelp", u"Help"_s, QStyle::SP_DialogHelpButton, &TfrmReports::btnHelpClick, true},
+        {"btnEditReport", u"Edit report"_s, style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+         &TfrmReports::btnEditReportClick, false},
+        {"btnHome", u"Home"_s, ThemeIcon(u"go-home"_s, u"home"_s), &TfrmReports::Exit1Click, true},
+        {"btnHelp", u"Help"_s, ThemeIcon(u"help-contents"_s, u"help"_s), &TfrmReports::btnHelpClick, true},
     };
     for (const auto &button : buttons) {
         if (button.separatorBefore)
