@@ -2,15 +2,17 @@
 
 #include "config/TextHelpers.h"
 #include "platform/AppError.h"
+#include "datamanager/EngineStatement.h"
 #include "store/EngineError.h"
 
 #include <QDateTime>
 #include <QIODevice>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -65,26 +67,64 @@ bool storedTruth(const QVariant &value)
     return value.toInt() != 0;
 }
 
-// The field as the file holds it between its quotes.
-QString quotedField(const QString &text)
+bool needsRewriting(const QString &text)
 {
-    QString field = LineBreaksToBlanks(text);
-    field.replace(u"\""_s, u"\"\""_s);
-    // What is left of the line breaks is a lone CR or LF; each becomes CR LF.
-    field.replace(u"\r"_s, u"\n"_s);
-    field.replace(u"\n"_s, u"\r\n"_s);
-    return u'"' + field + u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    }
+    return false;
 }
 
-FieldType kindOfValue(const QVariant &value)
+// The field as the file holds it, between its quotes.
+void appendField(QByteArray &line, const QString &text)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
+    line += '"';
+    if (!needsRewriting(text)) {
+        line += text.toUtf8();
+    } else {
+        QString field = LineBreaksToBlanks(text);
+        field.replace(u"\""_s, u"\"\""_s);
+        // What is left of the line breaks is a lone CR or LF; each becomes CR LF.
+        field.replace(u"\r"_s, u"\n"_s);
+        field.replace(u"\n"_s, u"\r\n"_s);
+        line += field.toUtf8();
+    }
+    line += '"';
+}
+
+void appendLine(QByteArray &lines, const QStringList &fieldTexts)
+{
+    for (qsizetype i = 0; i < fieldTexts.size(); ++i) {
+        if (i > 0)
+            lines += ',';
+        appendField(lines, fieldTexts.at(i));
+    }
+    lines += "\r\n";
+}
+
+// A column's value as Qt holds it, for the forms that need converting.
+QVariant columnValue(sqlite3_stmt *row, int column)
+{
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(row, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(row, column);
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                 sqlite3_column_bytes(row, column));
+    }
+}
+
+FieldType kindOfColumn(sqlite3_stmt *row, int column)
+{
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER:
         return FieldType::Integer;
-    case QMetaType::Double:
+    case SQLITE_FLOAT:
         return FieldType::Float;
     default:
         return FieldType::Text;
@@ -94,17 +134,50 @@ FieldType kindOfValue(const QVariant &value)
 // The kind of each column of a statement's result: the table's own fields
 // where the column is one of them, otherwise what its value on the current
 // row holds.
-QList<FieldType> columnTypes(const QSqlQuery &rows, const QString &table)
+QList<FieldType> columnTypes(sqlite3_stmt *row, const QString &table)
 {
-    const QSqlRecord record = rows.record();
     const std::optional<TableDef> definition =
         Schema::tableNames().contains(table) ? std::optional(Schema::table(table)) : std::nullopt;
     QList<FieldType> types;
-    for (int column = 0; column < record.count(); ++column) {
-        const FieldDef *field = definition ? definition->field(record.fieldName(column)) : nullptr;
-        types.append(field ? field->type : kindOfValue(rows.value(column)));
+    for (int column = 0; column < sqlite3_column_count(row); ++column) {
+        const FieldDef *field =
+            definition ? definition->field(QString::fromUtf8(sqlite3_column_name(row, column))) : nullptr;
+        types.append(field ? field->type : kindOfColumn(row, column));
     }
     return types;
+}
+
+bool isPlainText(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (c == '"' || c == '\r' || c == '\n')
+            return false;
+    }
+    return true;
+}
+
+// Text and whole numbers, most of a store's columns, go from the engine to
+// the file as they are; the other forms are converted.
+void appendValue(QByteArray &line, sqlite3_stmt *row, int column, FieldType type)
+{
+    const bool isNull = sqlite3_column_type(row, column) == SQLITE_NULL;
+    if (!isNull && (type == FieldType::Text || type == FieldType::Memo)) {
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                  sqlite3_column_bytes(row, column));
+        if (isPlainText(text)) {
+            line += '"';
+            line += text;
+            line += '"';
+            return;
+        }
+    }
+    if (!isNull && (type == FieldType::Integer || type == FieldType::AutoIncrement)) {
+        line += '"';
+        line += QByteArray::number(sqlite3_column_int64(row, column));
+        line += '"';
+        return;
+    }
+    appendField(line, CsvFieldText(columnValue(row, column), type));
 }
 
 } // namespace
@@ -137,45 +210,41 @@ QString CsvFieldText(const QVariant &value, FieldType type)
 
 QByteArray CsvLine(const QStringList &fieldTexts)
 {
-    QString line;
-    for (const QString &text : fieldTexts) {
-        if (!line.isEmpty())
-            line += u',';
-        line += quotedField(text);
-    }
-    return (line + u"\r\n"_s).toUtf8();
-}
-
-qint64 WriteCsv(QSqlQuery &rows, const QString &table, QIODevice &device)
-{
-    qint64 written = 0;
-    QList<FieldType> types;
-    QStringList texts;
-    while (rows.next()) {
-        if (written == 0)
-            types = columnTypes(rows, table);
-        texts.clear();
-        for (int column = 0; column < types.size(); ++column)
-            texts.append(CsvFieldText(rows.value(column), types.at(column)));
-        if (device.write(CsvLine(texts)) < 0)
-            throw AppError(device.errorString());
-        ++written;
-    }
-    if (rows.lastError().isValid())
-        throw engineErrorFrom(rows.lastError(), QString());
-    return written;
+    QByteArray line;
+    appendLine(line, fieldTexts);
+    return line;
 }
 
 qint64 ExportCsv(const QSqlDatabase &db, const QString &statement, const QString &table, const QString &fileName)
 {
-    QSqlQuery rows(db);
-    rows.setForwardOnly(true);
-    if (!rows.exec(statement))
-        throw engineErrorFrom(rows.lastError(), table);
+    EngineStatement rows(db, statement, table);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(u"Cannot create file \"%1\". %2"_s.arg(fileName, file.errorString()));
-    const qint64 written = WriteCsv(rows, table, file);
+    constexpr qsizetype chunk = 1 << 16;
+    QByteArray lines;
+    lines.reserve(2 * chunk);
+    const auto flush = [&] {
+        if (file.write(lines) < 0)
+            throw AppError(u"Cannot write file \"%1\". %2"_s.arg(fileName, file.errorString()));
+        lines.clear();
+    };
+    qint64 written = 0;
+    QList<FieldType> types;
+    while (rows.step()) {
+        if (written == 0)
+            types = columnTypes(rows.get(), table);
+        for (int column = 0; column < types.size(); ++column) {
+            if (column > 0)
+                lines += ',';
+            appendValue(lines, rows.get(), column, types.at(column));
+        }
+        lines += "\r\n";
+        ++written;
+        if (lines.size() >= chunk)
+            flush();
+    }
+    flush();
     if (!file.commit())
         throw AppError(u"Cannot write file \"%1\". %2"_s.arg(fileName, file.errorString()));
     return written;

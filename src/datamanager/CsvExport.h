@@ -8,9 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class QIODevice;
-class QSqlQuery;
-
 // The data manager's CSV files: one line per record, no header, every field
 // in double quotes with inner quotes doubled, fields joined by commas, CR LF
 // after every line. A CR LF inside a field becomes one blank; a lone CR or LF
@@ -27,12 +24,8 @@ QString CsvFieldText(const QVariant &value, FieldType type);
 // One record's line of the file, its CR LF included, in UTF-8.
 QByteArray CsvLine(const QStringList &fieldTexts);
 
-// Writes every row of an executed statement to the device, in its order.
-// The kind of a column is that of the table's field of its name, or else
-// what its values hold. Returns the number of records written.
-qint64 WriteCsv(QSqlQuery &rows, const QString &table, QIODevice &device);
-
-// Runs the statement and writes its rows to the file, replacing one of that
-// name; the file appears whole or not at all. The table, when given, supplies
-// the kinds of its fields. Returns the number of records written.
+// Runs the statement and writes its rows to the file in their order,
+// replacing a file of that name; the file appears whole or not at all. A
+// column's kind is that of the table's field of its name, or else what its
+// first value holds. Returns the number of records written.
 qint64 ExportCsv(const QSqlDatabase &db, const QString &statement, const QString &table, const QString &fileName);

@@ -1,5 +1,6 @@
 #include "datamanager/CsvImport.h"
 
+#include "datamanager/EngineStatement.h"
 #include "platform/AppError.h"
 #include "store/EngineError.h"
 #include "store/Schema.h"
@@ -9,10 +10,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <charconv>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +35,17 @@ private:
     QString m_text;
 };
 
+// One field of a record: its UTF-8 text, or null when nothing stood between
+// its commas.
+struct Field {
+    QByteArrayView text;
+    bool null = false;
+};
+
 // Splits the file into records of fields, honouring quotes: a quoted field
-// may hold commas, doubled quotes and line breaks. Lines end in CR LF, LF or CR.
+// may hold commas, doubled quotes and line breaks. Lines end in CR LF, LF or
+// CR. The fields point into the file's bytes, or, for a field with doubled
+// quotes, into the reader's copy, until the next record is read.
 class CsvReader
 {
 public:
@@ -48,18 +58,19 @@ public:
     // The line the next record starts on, counted from 1.
     qint64 lineNumber() const { return m_line; }
 
-    QList<std::optional<QString>> nextRecord()
+    const QList<Field> &nextRecord()
     {
-        QList<std::optional<QString>> fields;
+        m_fields.clear();
+        m_unquoted.clear();
         while (true) {
-            fields.append(nextField());
+            m_fields.append(nextField());
             if (atEnd())
-                return fields;
+                return m_fields;
             const char separator = m_data[m_position++];
             if (separator == ',')
                 continue;
             endLine(separator);
-            return fields;
+            return m_fields;
         }
     }
 
@@ -71,24 +82,21 @@ private:
         ++m_line;
     }
 
-    // Null for a field with nothing between its commas (quoted or not).
-    std::optional<QString> nextField()
+    Field nextField()
     {
         if (!atEnd() && m_data[m_position] == '"')
             return quotedField();
         const qint64 start = m_position;
         while (!atEnd() && !isFieldEnd(m_data[m_position]))
             ++m_position;
-        if (m_position == start)
-            return std::nullopt;
-        return QString::fromUtf8(m_data.sliced(start, m_position - start));
+        return {m_data.sliced(start, m_position - start), m_position == start};
     }
 
-    std::optional<QString> quotedField()
+    Field quotedField()
     {
-        ++m_position;
         const qint64 startLine = m_line;
-        QByteArray field;
+        const qint64 start = ++m_position;
+        bool doubledQuotes = false;
         while (true) {
             if (atEnd())
                 throw AppError(u"Line %1: a quoted field is not closed"_s.arg(startLine));
@@ -96,17 +104,20 @@ private:
             if (c == '"') {
                 if (atEnd() || m_data[m_position] != '"')
                     break;
+                doubledQuotes = true;
                 ++m_position;
             } else if (c == '\n' || (c == '\r' && (atEnd() || m_data[m_position] != '\n'))) {
                 ++m_line;
             }
-            field.append(c);
         }
         if (!atEnd() && !isFieldEnd(m_data[m_position]))
             throw AppError(u"Line %1: text follows a quoted field"_s.arg(m_line));
-        if (field.isEmpty())
-            return std::nullopt;
-        return QString::fromUtf8(field);
+        QByteArrayView text = m_data.sliced(start, m_position - 1 - start);
+        if (doubledQuotes) {
+            m_unquoted.append(text.toByteArray().replace("\"\"", "\""));
+            text = m_unquoted.last();
+        }
+        return {text, text.isEmpty()};
     }
 
     static bool isFieldEnd(char c) { return c == ',' || c == '\r' || c == '\n'; }
@@ -114,34 +125,61 @@ private:
     QByteArrayView m_data;
     qint64 m_position = 0;
     qint64 m_line = 1;
+    QList<Field> m_fields;
+    QList<QByteArray> m_unquoted;
 };
 
-qlonglong integerValue(const QString &text)
+QString textOf(QByteArrayView bytes)
 {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw FieldError(u"'%1' is not a valid integer value"_s.arg(text));
+    return QString::fromUtf8(bytes);
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// The whole text read as a number of the kind, or nothing.
+template <typename Number>
+std::optional<Number> numberIn(QByteArrayView text)
+{
+    const QByteArrayView digits = trimmed(text);
+    Number value{};
+    const char *end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end || digits.isEmpty())
+        return std::nullopt;
     return value;
 }
 
-double floatValue(const QString &text)
+qint64 integerValue(QByteArrayView text)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        throw FieldError(u"'%1' is not a valid floating point value"_s.arg(text));
-    return value;
+    const std::optional<qint64> value = numberIn<qint64>(text);
+    if (!value)
+        throw FieldError(u"'%1' is not a valid integer value"_s.arg(textOf(text)));
+    return *value;
 }
 
-int truthValue(const QString &text)
+double floatValue(QByteArrayView text)
 {
-    const QString word = text.trimmed();
+    const std::optional<double> value = numberIn<double>(text);
+    if (!value)
+        throw FieldError(u"'%1' is not a valid floating point value"_s.arg(textOf(text)));
+    return *value;
+}
+
+int truthValue(QByteArrayView text)
+{
+    const QString word = textOf(trimmed(text));
     if (word.compare(u"True"_s, Qt::CaseInsensitive) == 0 || word == u"1")
         return 1;
     if (word.compare(u"False"_s, Qt::CaseInsensitive) == 0 || word == u"0")
         return 0;
-    throw FieldError(u"'%1' is not a valid boolean value"_s.arg(text));
+    throw FieldError(u"'%1' is not a valid boolean value"_s.arg(word));
 }
 
 QDate dateValue(const QString &text)
@@ -155,9 +193,9 @@ QDate dateValue(const QString &text)
 // hh:nn:ss with AM or PM, as the import reads times; the 24-hour clock too.
 QTime timeValue(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmedText = text.trimmed();
     for (const QString &format : {u"h:mm:ss AP"_s, u"h:mm:ss ap"_s, u"H:mm:ss"_s}) {
-        const QTime time = QTime::fromString(trimmed, format);
+        const QTime time = QTime::fromString(trimmedText, format);
         if (time.isValid())
             return time;
     }
@@ -166,38 +204,60 @@ QTime timeValue(const QString &text)
 
 QString dateTimeValue(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    const qsizetype blank = trimmed.indexOf(u' ');
-    const QDate date = dateValue(blank < 0 ? trimmed : trimmed.left(blank));
-    const QTime time = blank < 0 ? QTime(0, 0) : timeValue(trimmed.mid(blank + 1));
+    const QString trimmedText = text.trimmed();
+    const qsizetype blank = trimmedText.indexOf(u' ');
+    const QDate date = dateValue(blank < 0 ? trimmedText : trimmedText.left(blank));
+    const QTime time = blank < 0 ? QTime(0, 0) : timeValue(trimmedText.mid(blank + 1));
     return QDateTime(date, time).toString(u"yyyy-MM-dd hh:mm:ss"_s);
 }
 
-// The value as the store keeps a field of its kind.
-QVariant storedValue(const std::optional<QString> &text, FieldType type)
+// Dates and times are kept as ISO text.
+QByteArray temporalValue(QByteArrayView text, FieldType type)
 {
-    if (!text)
-        return QVariant();
+    switch (type) {
+    case FieldType::Date:
+        return dateValue(textOf(text)).toString(Qt::ISODate).toUtf8();
+    case FieldType::Time:
+        return timeValue(textOf(text)).toString(u"hh:mm:ss"_s).toUtf8();
+    default:
+        return dateTimeValue(textOf(text)).toUtf8();
+    }
+}
+
+void bindText(sqlite3_stmt *insert, int parameter, QByteArrayView text)
+{
+    sqlite3_bind_text(insert, parameter, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Binds the field as the store keeps a value of its kind.
+void bindField(sqlite3_stmt *insert, int parameter, const Field &field, FieldType type)
+{
+    if (field.null) {
+        sqlite3_bind_null(insert, parameter);
+        return;
+    }
     switch (type) {
     case FieldType::Integer:
     case FieldType::AutoIncrement:
-        return integerValue(*text);
+        sqlite3_bind_int64(insert, parameter, integerValue(field.text));
+        return;
     case FieldType::Float:
     case FieldType::Money:
-        return floatValue(*text);
+        sqlite3_bind_double(insert, parameter, floatValue(field.text));
+        return;
     case FieldType::Boolean:
-        return truthValue(*text);
+        sqlite3_bind_int(insert, parameter, truthValue(field.text));
+        return;
     case FieldType::Date:
-        return dateValue(*text).toString(Qt::ISODate);
     case FieldType::Time:
-        return timeValue(*text).toString(u"hh:mm:ss"_s);
     case FieldType::DateTime:
-        return dateTimeValue(*text);
+        bindText(insert, parameter, temporalValue(field.text, type));
+        return;
     case FieldType::Text:
     case FieldType::Memo:
-        break;
+        bindText(insert, parameter, field.text);
+        return;
     }
-    return *text;
 }
 
 QString insertStatement(const TableDef &table)
@@ -219,14 +279,12 @@ class RecordWriter
 public:
     RecordWriter(const QSqlDatabase &db, const QString &tableName)
         : m_table(Schema::table(tableName))
-        , m_insert(db)
+        , m_insert(db, insertStatement(m_table), tableName)
     {
-        if (!m_insert.prepare(insertStatement(m_table)))
-            throw engineErrorFrom(m_insert.lastError(), tableName);
     }
 
     // The failure of the record, empty when it was added.
-    QString add(const QList<std::optional<QString>> &fields, qint64 line)
+    QString add(const QList<Field> &fields, qint64 line)
     {
         if (fields.size() != m_table.fields.size())
             return u"Line %1: %2 values for the %3 fields of %4"_s.arg(line)
@@ -236,19 +294,24 @@ public:
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &field = m_table.fields.at(i);
             try {
-                m_insert.bindValue(i, storedValue(fields.at(i), field.type));
+                bindField(m_insert.get(), i + 1, fields.at(i), field.type);
             } catch (const FieldError &error) {
                 return u"Line %1, field %2: %3"_s.arg(line).arg(field.name, error.text());
             }
         }
-        if (!m_insert.exec())
-            return u"Line %1: %2"_s.arg(line).arg(engineErrorFrom(m_insert.lastError(), m_table.name).message());
+        try {
+            m_insert.step();
+            m_insert.reset();
+        } catch (const EDBEngineError &error) {
+            m_insert.reset();
+            return u"Line %1: %2"_s.arg(line).arg(error.message());
+        }
         return QString();
     }
 
 private:
     TableDef m_table;
-    QSqlQuery m_insert;
+    EngineStatement m_insert;
 };
 
 QByteArray fileContents(const QString &fileName)
