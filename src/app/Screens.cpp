@@ -4,6 +4,8 @@
 #include "datamanager/fTables.h"
 #include "selling/fSale.h"
 #include "store/fDM.h"
+#include "till/fInventory.h"
+#include "till/fReports.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -23,6 +25,8 @@ ScreenTable ProgramScreens()
     screens.add(Command::QuickSale, quickSaleScreen);
     screens.add(Command::DataManager,
                 [](QWidget *parent) { return std::make_unique<TfrmTables>(TDM::instance(), parent); });
+    screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
+    screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }
