@@ -88,6 +88,14 @@ ListReads measure(const StoreSize &size)
     return reads;
 }
 
+// The same read on the large store against the small one: flat is the goal.
+void printGrowth(const QString &path, const Samples &small, const Samples &large)
+{
+    const double growth = large.median() / small.median();
+    PrintFigure(path + u", 1,000,000 against 10,000 sales"_s, {}, u"%1x"_s.arg(growth, 0, 'f', 2),
+                u"flat (at most 1.5x)"_s, growth <= 1.5);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,16 +112,12 @@ int main(int argc, char **argv)
 
     PrintHeading(u"The data manager's Sales list: opening it and reading its first 50 rows"_s);
     const QString bare = u"bare SELECT ... LIMIT 50"_s;
+    const QString sorted = u"sorted by "_s + SortField;
     for (const auto &[size, reads] : {std::pair{small, smallReads}, std::pair{large, largeReads}}) {
         PrintRatio(u"primary order"_s, size.name(), reads.primary.ours, bare, reads.primary.baseline, Goal);
-        PrintRatio(u"sorted by "_s + SortField, size.name(), reads.sorted.ours, bare, reads.sorted.baseline, Goal);
+        PrintRatio(sorted, size.name(), reads.sorted.ours, bare, reads.sorted.baseline, Goal);
     }
-    for (const auto &[path, smallSide, largeSide] :
-         {std::tuple{u"primary order"_s, smallReads.primary.ours, largeReads.primary.ours},
-          std::tuple{u"sorted by "_s + SortField, smallReads.sorted.ours, largeReads.sorted.ours}}) {
-        const double growth = largeSide.median() / smallSide.median();
-        PrintFigure(path + u", 1,000,000 against 10,000 sales"_s, {}, u"%1x"_s.arg(growth, 0, 'f', 2),
-                    u"flat (at most 1.5x)"_s, growth <= 1.5);
-    }
+    printGrowth(u"primary order"_s, smallReads.primary.ours, largeReads.primary.ours);
+    printGrowth(u"sorted by "_s + SortField, smallReads.sorted.ours, largeReads.sorted.ours);
     return 0;
 }

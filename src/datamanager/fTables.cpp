@@ -33,6 +33,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -55,6 +56,9 @@ constexpr int HelpTopic = 70;
 constexpr QSize DefaultSize(900, 680);
 // Pages with more controls than this lay them out in two columns.
 constexpr int ControlsPerColumn = 10;
+constexpr int BoxWidth = 220;
+constexpr int MaximumColumnWidth = 260;
+constexpr int MemoLines = 6;
 
 // The earliest date a picker takes stands for an empty date, shown blank.
 const QDate NoDate(1752, 9, 14);
@@ -159,8 +163,11 @@ QWidget *controlFor(const FieldControl &control, TDM &dm, QWidget *parent)
     switch (control.kind) {
     case ControlKind::Edit:
         return new QLineEdit(parent);
-    case ControlKind::Memo:
-        return new QPlainTextEdit(parent);
+    case ControlKind::Memo: {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setFixedHeight(memo->fontMetrics().lineSpacing() * MemoLines);
+        return memo;
+    }
     case ControlKind::DatePicker:
         return datePicker(parent);
     case ControlKind::CheckBox:
@@ -204,7 +211,6 @@ TfrmTables::TfrmTables(TDM &dm, QWidget *parent)
     buildMenus(menuBar);
     buildNavigator();
     PageControl1 = named(new QTabWidget(this), "PageControl1");
-    PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1, 1);
     buildListPage();
     for (const TablePage &page : TablePages())
@@ -321,13 +327,18 @@ void TfrmTables::buildListPage()
     DBGrid1->setItemDelegate(new FieldDelegate(DBGrid1));
     row->addWidget(DBGrid1, 1);
     DBGrid1->installEventFilter(this);
+    // The grid's own key for deleting its current record, which asks first.
+    auto *deleteKey = named(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), DBGrid1), "DBGrid1DeleteKey");
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connectGuarded(deleteKey, &QShortcut::activated, this, &TfrmTables::navigatorDelete);
     connectGuarded(RadioGroup1, &TRadioGroup::clicked, this, &TfrmTables::RadioGroup1Click);
     connectGuarded(DBGrid1, &QTableView::clicked, this, &TfrmTables::DBGrid1CellClick);
     connectGuarded(DBGrid1->verticalHeader(), &QHeaderView::sectionClicked, this, &TfrmTables::DBGrid1IndicatorClick);
     connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmTables::DBGrid1TitleClick);
 }
 
-// Controls in a column of labels and boxes, two columns on a page with many.
+// Controls in columns of labels and boxes, ten to a column, each box as
+// wide as a long value needs.
 void TfrmTables::buildTablePage(const TablePage &page)
 {
     auto *scroll = named(new QScrollArea(PageControl1), u"tab"_s + page.table);
@@ -347,10 +358,13 @@ void TfrmTables::buildTablePage(const TablePage &page)
     for (int i = 0; i < page.controls.size(); ++i) {
         if (i % ControlsPerColumn == 0) {
             form = new QFormLayout;
-            columns->addLayout(form, 1);
+            form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+            columns->addLayout(form);
         }
         const FieldControl &control = page.controls[i];
         QWidget *box = named(controlFor(control, m_dm, content), u"DB"_s + page.table + control.field);
+        if (!hasOwnCaption(control.kind))
+            box->setMinimumWidth(BoxWidth);
         if (hasOwnCaption(control.kind)) {
             form->addRow(box);
         } else {
@@ -366,6 +380,7 @@ void TfrmTables::buildTablePage(const TablePage &page)
             connect(group, &TRadioGroup::clicked, delegate, [delegate, group] { emit delegate->commitData(group); });
         }
     }
+    columns->addStretch();
 }
 
 // A new row left empty is dropped once the focus has left the grid (and
@@ -451,6 +466,15 @@ void TfrmTables::RadioGroup1Click()
     else
         OpenSQLFile();
     openListDataSet();
+    fitColumnsToTheirRows();
+}
+
+// Columns as wide as the rows read so far need, a long text cut short.
+void TfrmTables::fitColumnsToTheirRows()
+{
+    DBGrid1->resizeColumnsToContents();
+    for (int column = 0; column < DBGrid1->horizontalHeader()->count(); ++column)
+        DBGrid1->setColumnWidth(column, std::min(DBGrid1->columnWidth(column), MaximumColumnWidth));
 }
 
 // The list data set read again from its first rows, current on its first row.

@@ -77,6 +77,7 @@ private:
     // The SQL file's rows in the grid; false when no file was chosen.
     bool OpenSQLFile();
     void openListDataSet();
+    void fitColumnsToTheirRows();
     TTableModel *listTable() const;
     TTableModel *navigatorTable() const;
     QDataWidgetMapper *activeMapper() const;

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -452,6 +453,28 @@ private slots:
         tables.trigger(u"nbDelete"_s);
         QCOMPARE(store->count(u"Suppliers"_s), 0);
         QVERIFY(tables.text(u"DBSuppliersSupplierID"_s).isEmpty());
+    }
+
+    void theGridsDeleteKeyAsksBeforeDeletingItsRecord_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("ok") << int(Dialogs::Ok) << 1;
+        QTest::newRow("cancel") << int(Dialogs::Cancel) << 2;
+    }
+
+    void theGridsDeleteKeyAsksBeforeDeletingItsRecord()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Employees"_s));
+        tables.grid()->setCurrentIndex(tables.gridTable()->index(1, 0));
+        store->env().dialogs().answers.enqueue(Dialogs::Button(answer));
+        emit tables.child<QShortcut>(u"DBGrid1DeleteKey"_s)->activated();
+        QCOMPARE(shownTexts(), QStringList{u"Delete record?"_s});
+        QCOMPARE(store->count(u"Employees"_s), left);
+        QCOMPARE(rowsWith(u"Employees"_s, u"EmployeeID"_s, u"E01"_s), 1);
     }
 
     void deleteSelectedWithNothingSelectedOnlySaysHowToSelect()
