@@ -2,7 +2,8 @@
 // sales: opening the list and reading its first screen of 50 rows, in the
 // primary order and sorted by an indexed field, each against a bare
 // SELECT ... LIMIT 50 in the same index order through the same driver,
-// the two taking turns. The goal: within 3x of the bare read, and as fast
+// the two taking turns; and the list chosen again once its data source is
+// made. The goal: within 3x of the bare read, and as fast
 // on the large store as on the small one.
 //
 // Not run by CI: build, then run bin/bench_datamanager by hand (--passes N).
@@ -33,6 +34,7 @@ const QString SortField = u"CustID"_s;
 struct ListReads {
     Compared primary;
     Compared sorted;
+    Compared again;
 };
 
 // Every cell of the first screen, as the grid paints them.
@@ -47,9 +49,10 @@ void readFirstScreen(const TTableModel &sales)
 void openList(TDM &dm, const QString &sortField)
 {
     TTableModel sales(dm, dm.tblSales);
-    if (!sortField.isEmpty())
+    if (sortField.isEmpty())
+        sales.openData();
+    else
         sales.sortByField(sortField);
-    sales.openData();
     readFirstScreen(sales);
 }
 
@@ -57,8 +60,9 @@ void bareRead(QSqlQuery &query)
 {
     if (!query.exec())
         qFatal("statement failed: %s", qPrintable(query.lastError().text()));
+    const int columns = query.record().count();
     while (query.next()) {
-        for (int column = 0; column < query.record().count(); ++column)
+        for (int column = 0; column < columns; ++column)
             query.value(column);
     }
     query.finish();
@@ -79,12 +83,21 @@ ListReads measure(const StoreSize &size)
     BenchStore store(size);
     TDM &dm = store.dm();
     QSqlQuery primary = prepared(dm.DB(), u"SELECT * FROM Sales ORDER BY Invoice LIMIT 50"_s);
-    QSqlQuery sorted = prepared(dm.DB(), u"SELECT * FROM Sales ORDER BY CustID, Invoice LIMIT 50"_s);
+    QSqlQuery sorted = prepared(dm.DB(), u"SELECT * FROM Sales ORDER BY CustID LIMIT 50"_s);
     const int count = 50;
     ListReads reads;
     reads.primary = Interleaved(Passes, count, [&](int) { openList(dm, {}); }, [&](int) { bareRead(primary); });
     reads.sorted =
         Interleaved(Passes, count, [&](int) { openList(dm, SortField); }, [&](int) { bareRead(sorted); });
+    // The list chosen again: its data source is made already and reads anew.
+    TTableModel sales(dm, dm.tblSales);
+    reads.again = Interleaved(
+        Passes, count,
+        [&](int) {
+            sales.openData();
+            readFirstScreen(sales);
+        },
+        [&](int) { bareRead(primary); });
     return reads;
 }
 
@@ -116,6 +129,7 @@ int main(int argc, char **argv)
     for (const auto &[size, reads] : {std::pair{small, smallReads}, std::pair{large, largeReads}}) {
         PrintRatio(u"primary order"_s, size.name(), reads.primary.ours, bare, reads.primary.baseline, Goal);
         PrintRatio(sorted, size.name(), reads.sorted.ours, bare, reads.sorted.baseline, Goal);
+        PrintRatio(u"chosen again"_s, size.name(), reads.again.ours, bare, reads.again.baseline, Goal);
     }
     printGrowth(u"primary order"_s, smallReads.primary.ours, largeReads.primary.ours);
     printGrowth(u"sorted by "_s + SortField, smallReads.sorted.ours, largeReads.sorted.ours);

@@ -96,17 +96,13 @@ void TTableModel::clearSortOrder()
     m_sortColumn = -1;
 }
 
-// The field sorted by, then the primary key, so that rows equal in the
-// field keep one order and the read follows an index.
+// The field sorted by alone, so that the read follows its index as it
+// stands (a tie-breaker would have the engine sort every row of a value
+// most rows share, such as the walk-in customer); else the primary key.
 QString TTableModel::orderByClause() const
 {
-    QStringList fields;
-    if (m_sortColumn >= 0)
-        fields.append(record().fieldName(m_sortColumn));
-    for (const QString &field : m_table.keyFields()) {
-        if (!fields.contains(field))
-            fields.append(field);
-    }
+    const QStringList fields =
+        m_sortColumn >= 0 ? QStringList{record().fieldName(m_sortColumn)} : m_table.keyFields();
     QStringList quoted;
     for (const QString &field : fields)
         quoted.append(Sql::quoted(field));

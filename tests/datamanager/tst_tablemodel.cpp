@@ -1,4 +1,5 @@
 #include "DemoStore.h"
+#include "StatementTrace.h"
 
 #include "datamanager/RangeSelection.h"
 #include "datamanager/TableModel.h"
@@ -74,6 +75,38 @@ private slots:
         const auto model = opened(table);
         QCOMPARE(model->sortByField(field), sorted);
         QCOMPARE(model->sortField(), sorted ? field : QString());
+    }
+
+    // Most sales are the walk-in customer's: the read must follow the
+    // index as it stands rather than sort that customer's sales.
+    void readsInIndexOrderWithoutSortingAnyRows_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("sales, primary order") << u"Sales"_s << QString();
+        QTest::newRow("sales by customer") << u"Sales"_s << u"CustID"_s;
+        QTest::newRow("sales waiting for the server") << u"Sales"_s << u"Modified"_s;
+        QTest::newRow("customers by last name") << u"Customers"_s << u"LastName"_s;
+        QTest::newRow("amounts, primary order") << u"InventoryAmounts"_s << QString();
+        QTest::newRow("refunds, primary order") << u"Refunds"_s << QString();
+    }
+
+    void readsInIndexOrderWithoutSortingAnyRows()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        TTableModel model(store->dm(), *store->dm().table(table));
+        const StatementTrace trace(store->dm().DB());
+        if (field.isEmpty())
+            model.openData();
+        else
+            QVERIFY(model.sortByField(field));
+        const QStringList reads = trace.reads().filter(u"FROM \""_s + table + u'"');
+        QVERIFY(!reads.isEmpty());
+        for (const QString &read : reads) {
+            const QString plan = QueryPlan(store->dm().DB(), read).join(u'\n');
+            QVERIFY2(!plan.contains(u"TEMP B-TREE"_s), qPrintable(read + u'\n' + plan));
+        }
     }
 
     void rowsFollowTheChosenIndexAndReturnToThePrimaryOrder()
