@@ -33,7 +33,13 @@ TfrmNewPassword::TfrmNewPassword(QWidget *parent)
     named(buttons->addButton(QDialogButtonBox::Cancel), "CancelBtn");
     connectGuarded(buttons, &QDialogButtonBox::accepted, this, &TfrmNewPassword::accept);
     connectGuarded(buttons, &QDialogButtonBox::rejected, this, &TfrmNewPassword::reject);
+    auto *explanation = named(new QLabel(QStringLiteral("Type the new password twice. Blanks before and after it "
+                                                         "are left out; letter case counts."),
+                                          this),
+                              "lblExplanation");
+    explanation->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(explanation);
     layout->addLayout(fields);
     layout->addWidget(buttons);
     setFixedCentredDialog();

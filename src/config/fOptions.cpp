@@ -60,10 +60,12 @@ QLineEdit *editBox(QAnyStringView name, QWidget *parent)
     return Screen::named(new QLineEdit(parent), name);
 }
 
+// As wide as its mask, so that the number stands out from the texts above it.
 QLineEdit *maskedBox(QAnyStringView name, const QString &mask, QWidget *parent)
 {
     QLineEdit *box = editBox(name, parent);
     box->setInputMask(mask);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'0')));
     return box;
 }
 
