@@ -28,6 +28,13 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+template <typename Work>
+decltype(auto) withWaitCursor(Work &&work)
+{
+    const WaitCursor waiting;
+    return work();
+}
 }
 
 TfrmLogin::TfrmLogin(TDM &dm, QWidget *parent)
@@ -86,11 +93,8 @@ void TfrmLogin::FormShow()
 void TfrmLogin::OKBtnClick()
 {
     const QString loginID = LoginID->currentText();
-    LoginCheck check;
-    {
-        const WaitCursor waiting;
-        check = CheckLogin(m_dm, loginID, edtPassword->text(), TConfig::instance().SecurityLevel);
-    }
+    const LoginCheck check = withWaitCursor(
+        [&] { return CheckLogin(m_dm, loginID, edtPassword->text(), TConfig::instance().SecurityLevel); });
     if (!check.found)
         return refuse(QStringLiteral("Invalid LoginID."), LoginID->lineEdit());
     if (!check.passwordMatched)
@@ -122,9 +126,6 @@ void TfrmLogin::offerNewPassword(const QString &loginID)
     TfrmNewPassword dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    {
-        const WaitCursor waiting;
-        SetPassword(m_dm, loginID, dialog.password());
-    }
+    withWaitCursor([&] { SetPassword(m_dm, loginID, dialog.password()); });
     Dialogs::instance().message(QStringLiteral("The new password is stored."));
 }
