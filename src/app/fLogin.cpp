@@ -10,7 +10,6 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,23 +17,6 @@
 
 namespace {
 constexpr int LoginHelpTopic = 280;
-
-// The wait cursor while a password is checked or hashed.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-template <typename Work>
-decltype(auto) withWaitCursor(Work &&work)
-{
-    const WaitCursor waiting;
-    return work();
-}
 }
 
 TfrmLogin::TfrmLogin(TDM &dm, QWidget *parent)
@@ -93,8 +75,7 @@ void TfrmLogin::FormShow()
 void TfrmLogin::OKBtnClick()
 {
     const QString loginID = LoginID->currentText();
-    const LoginCheck check = withWaitCursor(
-        [&] { return CheckLogin(m_dm, loginID, edtPassword->text(), TConfig::instance().SecurityLevel); });
+    const LoginCheck check = CheckLogin(m_dm, loginID, edtPassword->text(), TConfig::instance().SecurityLevel);
     if (!check.found)
         return refuse(QStringLiteral("Invalid LoginID."), LoginID->lineEdit());
     if (!check.passwordMatched)
@@ -126,6 +107,6 @@ void TfrmLogin::offerNewPassword(const QString &loginID)
     TfrmNewPassword dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    withWaitCursor([&] { SetPassword(m_dm, loginID, dialog.password()); });
+    SetPassword(m_dm, loginID, dialog.password());
     Dialogs::instance().message(QStringLiteral("The new password is stored."));
 }

@@ -1,5 +1,7 @@
 #include "platform/OffThread.h"
 
+#include "platform/WaitCursor.h"
+
 #include <QEventLoop>
 #include <QThread>
 
@@ -16,6 +18,7 @@ void runOffThread(const std::function<void()> &work)
             failure = std::current_exception();
         }
     }));
+    const WaitCursor busy;
     QEventLoop waiting;
     // Queued to this thread: a thread that ends before the loop starts still ends it.
     QObject::connect(thread.get(), &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);

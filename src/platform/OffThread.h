@@ -5,8 +5,8 @@
 #include <utility>
 
 // Runs slow work that shares nothing with the rest of the program (a
-// password hash) on a thread of its own and waits for it. Meanwhile the
-// calling thread's event loop keeps the windows painted; user input waits
+// password hash) on a thread of its own and waits for it under the wait
+// cursor. Meanwhile the calling thread's event loop keeps the windows painted; user input waits
 // until the work is done, so nothing can act on a half-finished command.
 // An exception of the work travels on to the caller.
 void runOffThread(const std::function<void()> &work);

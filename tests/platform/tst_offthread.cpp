@@ -1,6 +1,8 @@
 #include "platform/AppError.h"
 #include "platform/OffThread.h"
 
+#include "TestEnvironment.h"
+
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -11,16 +13,18 @@ class TestOffThread : public QObject
     Q_OBJECT
 
 private slots:
-    void theWorkRunsElsewhereWhileTimersFire()
+    void theWorkRunsElsewhereUnderTheWaitCursorWhileTimersFire()
     {
-        bool timerFired = false;
-        QTimer::singleShot(0, [&] { timerFired = true; });
+        TestEnvironment env;
+        int depthMeanwhile = 0;
+        QTimer::singleShot(0, [&] { depthMeanwhile = env.busyCursor().depth.load(); });
         const QThread *worker = resultOffThread([] {
             QThread::msleep(50);
             return QThread::currentThread();
         });
         QVERIFY(worker != QThread::currentThread());
-        QVERIFY(timerFired);
+        QCOMPARE(depthMeanwhile, 1);
+        QCOMPARE(env.busyCursor().depth.load(), 0);
     }
 
     void anErrorOfTheWorkReachesTheCaller()
