@@ -101,7 +101,7 @@ void TfrmLogin::logIn(const QString &loginID)
 void TfrmLogin::offerNewPassword(const QString &loginID)
 {
     if (!Dialogs::instance().confirm(
-            QStringLiteral("You logged in with the password the program was installed with, which anybody may know. "
+            QStringLiteral("You logged in with the default password, which anybody who has this program may know. "
                            "Do you want to set a new password now?")))
         return;
     TfrmNewPassword dialog(this);

@@ -55,15 +55,18 @@ QString maskedNumberText(const QLineEdit &box, double value)
     return QString(std::max<qsizetype>(0, wholePlaces - wholeDigits), u' ') + text;
 }
 
+// Wide enough for a store's name and street.
 QLineEdit *editBox(QAnyStringView name, QWidget *parent)
 {
-    return Screen::named(new QLineEdit(parent), name);
+    QLineEdit *box = Screen::named(new QLineEdit(parent), name);
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 36);
+    return box;
 }
 
 // As wide as its mask, so that the number stands out from the texts above it.
 QLineEdit *maskedBox(QAnyStringView name, const QString &mask, QWidget *parent)
 {
-    QLineEdit *box = editBox(name, parent);
+    auto *box = Screen::named(new QLineEdit(parent), name);
     box->setInputMask(mask);
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'0')));
     return box;

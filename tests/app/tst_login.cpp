@@ -30,7 +30,7 @@ QString defaultPassword() { return u"tovel"_s; }
 QString newPassword() { return u"Kingfisher77"_s; }
 QString offerText()
 {
-    return u"You logged in with the password the program was installed with, which anybody may know. "
+    return u"You logged in with the default password, which anybody who has this program may know. "
            "Do you want to set a new password now?"_s;
 }
 
