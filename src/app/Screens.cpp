@@ -5,6 +5,8 @@
 #include "config/fOptions.h"
 #include "selling/fSale.h"
 #include "store/fDM.h"
+#include "till/fInventory.h"
+#include "till/fReports.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -24,6 +26,8 @@ ScreenTable ProgramScreens()
     screens.add(Command::QuickSale, quickSaleScreen);
     screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
     screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
+    screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
+    screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }
