@@ -1,6 +1,7 @@
 #include "app/ScreenTable.h"
 
 #include "app/fAbout.h"
+#include "selling/fRefunds.h"
 #include "selling/fSale.h"
 
 namespace {
@@ -19,6 +20,7 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::Refund, [](QWidget *parent) { return std::make_unique<TfrmRefunds>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }
