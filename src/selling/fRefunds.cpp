@@ -114,6 +114,7 @@ void TfrmRefunds::buildRefundDetails()
     static_cast<QBoxLayout *>(layout())->addWidget(AdvStringGrid1, 1);
 
     connectGuarded(edtInvoice, &QLineEdit::editingFinished, this, &TfrmRefunds::edtInvoiceExit);
+    connectGuarded(edtInvoice, &QLineEdit::returnPressed, this, &TfrmRefunds::edtInvoiceReturnPressed);
     connectGuarded(AdvStringGrid1, &QTableWidget::cellChanged, this, &TfrmRefunds::AdvStringGrid1CellChanged);
 }
 
@@ -143,7 +144,23 @@ void TfrmRefunds::FormShow()
 
 void TfrmRefunds::edtInvoiceExit()
 {
-    loadInvoice();
+    loadTypedInvoice();
+}
+
+// Enter in the invoice box goes on to the first count to type.
+void TfrmRefunds::edtInvoiceReturnPressed()
+{
+    loadTypedInvoice();
+    if (AdvStringGrid1->rowCount() > 0)
+        AdvStringGrid1->goToCell(0, ReturnedColumn);
+}
+
+// The lines shown are those of the invoice number in the box; leaving the
+// box with the number of the lines shown keeps the counts typed for them.
+void TfrmRefunds::loadTypedInvoice()
+{
+    if (edtInvoice->text() != m_loadedInvoice)
+        loadInvoice();
 }
 
 // Every load starts a new refund: Returned counts typed for other lines
@@ -230,8 +247,7 @@ void TfrmRefunds::refund(ReportOutput output)
     AdvStringGrid1->commitOpenEditor();
     if (!CheckDefaultPrinter())
         return;
-    if (edtInvoice->text() != m_loadedInvoice)
-        loadInvoice();
+    loadTypedInvoice();
     if (m_refundStored && !anyReturned()) {
         printSlip(output);
         return;

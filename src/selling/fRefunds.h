@@ -24,6 +24,7 @@ public:
 public slots:
     void FormShow() override;
     void edtInvoiceExit();
+    void edtInvoiceReturnPressed();
     void AdvStringGrid1CellChanged(int row, int column);
     void ToolButton1Click();
     void ToolButton4Click();
@@ -36,6 +37,7 @@ private:
     void buildToolBar();
     void buildRefundDetails();
     void buildAmounts();
+    void loadTypedInvoice();
     void loadInvoice();
     void showLines(const QList<InvoiceLine> &lines);
     void showAmounts();

@@ -97,6 +97,13 @@ public:
     {
         refunds.show();
     }
+
+    // For the tests that follow the focus: it moves only in the active window.
+    bool activate()
+    {
+        refunds.activateWindow();
+        return QTest::qWaitForWindowActive(&refunds);
+    }
 };
 
 // The demo shop's data folder, as the program opens it.
@@ -168,12 +175,17 @@ private slots:
         RefundStoreFixture store;
         store.sell({{u"P2"_s, 2}, {u"P1"_s, 3}});
         RefundScreen screen;
+        QVERIFY(screen.activate());
         screen.load(FirstInvoice);
         TMFStringGrid *grid = screen.grid();
         QVERIFY(grid->isEnabled());
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"3"_s, QString()}));
         QCOMPARE(screen.line(1), (QStringList{u"P2"_s, u"Glue"_s, u"2"_s, QString()}));
+        // Enter went on to the first count.
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->currentColumn(), int(Returned));
+        QVERIFY(screen.openEditor()->hasFocus());
         for (int column = 0; column < 4; ++column)
             QCOMPARE(bool(grid->item(0, column)->flags() & Qt::ItemIsEditable), column == Returned);
 
@@ -192,6 +204,19 @@ private slots:
             QCOMPARE(grid->rowCount(), 2);
             QCOMPARE(grid->currentRow(), 1);
         }
+    }
+
+    void leavingTheInvoiceBoxByTabLoadsTheLinesToo()
+    {
+        RefundStoreFixture store;
+        store.sell({{u"P1"_s, 3}});
+        RefundScreen screen;
+        QVERIFY(screen.activate());
+        screen.typeInto(u"edtInvoice"_s, FirstInvoice);
+        ScreenDriver::pressKey(Qt::Key_Tab);
+        QVERIFY(!screen.child(u"edtInvoice"_s)->hasFocus());
+        QCOMPARE(screen.grid()->rowCount(), 1);
+        QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"3"_s, QString()}));
     }
 
     void anInvoiceWithoutLinesLeavesNoItemRows()
