@@ -202,10 +202,10 @@ PreparedReport PrepareRefundSlip(TDM &dm, const QString &storeID, int refundID)
 
 QString RefundStoredStatus(const StoredRefund &stored)
 {
-    return u"Refund %1 stored: %2 pieces, amount %3, tax %4."_s.arg(QString::number(stored.refundID),
-                                                                     QString::number(stored.pieces),
-                                                                     FixedTwoDecimals(stored.amounts.amount),
-                                                                     FixedTwoDecimals(stored.amounts.tax));
+    const QString pieces = QString::number(stored.pieces) + (stored.pieces == 1 ? u" piece"_s : u" pieces"_s);
+    return u"Refund %1 stored: %2, amount %3, tax %4."_s.arg(QString::number(stored.refundID), pieces,
+                                                               FixedTwoDecimals(stored.amounts.amount),
+                                                               FixedTwoDecimals(stored.amounts.tax));
 }
 
 QString SlipNotPrintedMessage(int refundID, const PrintResult &result)

@@ -96,7 +96,7 @@ StoredRefund StoreRefund(TDM &dm, const RefundRequest &request, StoredDocument &
 PreparedReport PrepareRefundSlip(TDM &dm, const QString &storeID, int refundID);
 
 // The status line once a refund is stored: "Refund 3 stored: 2 pieces,
-// amount 5.58, tax 0.39."
+// amount 5.58, tax 0.39." (or "1 piece").
 QString RefundStoredStatus(const StoredRefund &stored);
 // Told when the slip of a stored refund did not reach the preview or the printer.
 QString SlipNotPrintedMessage(int refundID, const PrintResult &result);

@@ -118,24 +118,28 @@ void TfrmRefunds::buildRefundDetails()
     connectGuarded(AdvStringGrid1, &QTableWidget::cellChanged, this, &TfrmRefunds::AdvStringGrid1CellChanged);
 }
 
-// The money handed back for the pieces entered, before the refund is stored.
+// The money handed back for the pieces entered, before the refund is
+// stored: the amount, the tax on it and what the customer gets in all.
 void TfrmRefunds::buildAmounts()
 {
     edtAmount = amountBox("edtAmount", AmountEntry::Shown, this);
     edtTax = amountBox("edtTax", AmountEntry::Shown, this);
+    edtTotal = amountBox("edtTotal", AmountEntry::Shown, this);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(labelFor(edtAmount, QStringLiteral("Amount:"), "lblAmount", this));
     row->addWidget(edtAmount);
     row->addWidget(labelFor(edtTax, QStringLiteral("Tax:"), "lblTax", this));
     row->addWidget(edtTax);
+    row->addWidget(labelFor(edtTotal, QStringLiteral("Total:"), "lblTotal", this));
+    row->addWidget(edtTotal);
     static_cast<QBoxLayout *>(layout())->addLayout(row);
 }
 
 void TfrmRefunds::FormShow()
 {
     activateWindow();
-    for (TAmountEdit *box : {edtAmount, edtTax})
+    for (TAmountEdit *box : {edtAmount, edtTax, edtTotal})
         box->applyAmountMask();
     showAmounts();
     AdvStringGrid1->setEnabled(false);
@@ -206,6 +210,7 @@ void TfrmRefunds::showAmounts()
     const RefundAmounts amounts = ComputeRefundAmounts(returns, TConfig::instance().TaxRate);
     edtAmount->setAmount(amounts.amount);
     edtTax->setAmount(amounts.tax);
+    edtTotal->setAmount(amounts.amount + amounts.tax);
 }
 
 bool TfrmRefunds::anyReturned() const

@@ -64,5 +64,6 @@ private:
     TMFStringGrid *AdvStringGrid1;
     TAmountEdit *edtAmount;
     TAmountEdit *edtTax;
+    TAmountEdit *edtTotal;
     QLabel *lblStatus;
 };

@@ -81,7 +81,7 @@ public:
         return cells;
     }
 
-    QStringList amounts() const { return {text(u"edtAmount"_s), text(u"edtTax"_s)}; }
+    QStringList amounts() const { return {text(u"edtAmount"_s), text(u"edtTax"_s), text(u"edtTotal"_s)}; }
 };
 
 struct RefundsHolder {
@@ -152,7 +152,7 @@ private slots:
         const QList<QPair<QString, QString>> labels{
             {u"lblInvoice"_s, u"Invoice number:"_s}, {u"lblEmployee"_s, u"Employee:"_s},
             {u"lblReason"_s, u"Reason:"_s},          {u"lblAmount"_s, u"Amount:"_s},
-            {u"lblTax"_s, u"Tax:"_s}};
+            {u"lblTax"_s, u"Tax:"_s},                {u"lblTotal"_s, u"Total:"_s}};
         for (const auto &[name, text] : labels)
             QCOMPARE(screen.text(name), text);
         QCOMPARE(screen.child<QComboBox>(u"cboEmployee"_s)->count(), 0);
@@ -165,7 +165,7 @@ private slots:
                                                    {u"ToolButton2"_s, u"Help (F1)"_s}};
         for (const auto &[name, hint] : hints)
             QCOMPARE(screen.child<QToolButton>(name)->toolTip(), hint);
-        QCOMPARE(screen.amounts(), (QStringList{u"0.00"_s, u"0.00"_s}));
+        QCOMPARE(screen.amounts(), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
     }
 
     // Only Returned takes a count; a line is selected whole elsewhere, and
@@ -242,7 +242,7 @@ private slots:
         screen.setText(u"cboEmployee"_s, u"Dana Whitfield"_s);
         screen.setText(u"edtReason"_s, u"Damaged box"_s);
         screen.enterReturned(0, u"2"_s);
-        QCOMPARE(screen.amounts(), (QStringList{u"5.58"_s, u"0.39"_s}));
+        QCOMPARE(screen.amounts(), (QStringList{u"5.58"_s, u"0.39"_s, u"5.97"_s}));
 
         screen.click(u"btnPrint"_s);
         QCOMPARE(store.env().dialogs().shownTexts(), QStringList());
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(store.scalar(u"SELECT EmployeeID FROM Refunds"_s).toString(), u"E1"_s);
         QCOMPARE(store.line(u"P1"_s), (QPair<int, int>(1, 2)));
         QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"1"_s, QString()}));
-        QCOMPARE(screen.amounts(), (QStringList{u"0.00"_s, u"0.00"_s}));
+        QCOMPARE(screen.amounts(), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
         QCOMPARE(screen.text(u"lblStatus"_s), u"Refund 1 stored: 2 pieces, amount 5.58, tax 0.39."_s);
         QCOMPARE(store.env().printing().printed.size(), 1);
         QVERIFY(store.env().printing().previewed.isEmpty());
@@ -329,6 +329,22 @@ private slots:
         QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"1"_s, u"2"_s}));
     }
 
+    // The lines shown are checked again when the refund is stored: another
+    // till may have refunded some of them meanwhile.
+    void anotherTillsRefundMeanwhileIsCountedIn()
+    {
+        RefundStoreFixture store;
+        store.sell({{u"P1"_s, 3}});
+        RefundScreen screen;
+        screen.load(FirstInvoice);
+        screen.enterReturned(0, u"2"_s);
+        store.refund({{u"P1"_s, u"2"_s}});
+        screen.click(u"btnPrint"_s);
+        QCOMPARE(store.env().dialogs().lastText(), u"You are trying to refund 2 of P1 when only 1 were purchased"_s);
+        QCOMPARE(store.count(u"Refunds"_s), 1);
+        QCOMPARE(store.line(u"P1"_s), (QPair<int, int>(1, 2)));
+    }
+
     void theEmployeeIsFoundByName_data()
     {
         QTest::addColumn<QString>("name");
@@ -381,7 +397,7 @@ private slots:
             screen.load(SecondInvoice);
         }
         QCOMPARE(screen.returnedColumn(), QStringList{QString()});
-        QCOMPARE(screen.amounts(), (QStringList{u"0.00"_s, u"0.00"_s}));
+        QCOMPARE(screen.amounts(), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
         screen.click(u"btnPrint"_s);
         QCOMPARE(store.env().dialogs().lastText(), NothingToRefund);
         QCOMPARE(store.count(u"Refunds"_s), 0);
@@ -427,7 +443,7 @@ private slots:
         screen.enterReturned(0, u"1"_s);
         screen.click(u"btnPrint"_s);
         QTEST(store.env().dialogs().lastText(), "message");
-        QCOMPARE(screen.text(u"lblStatus"_s), u"Refund 1 stored: 1 pieces, amount 3.10, tax 0.22. The slip was not "
+        QCOMPARE(screen.text(u"lblStatus"_s), u"Refund 1 stored: 1 piece, amount 3.10, tax 0.22. The slip was not "
                                               "printed: Reprint (Ctrl+R) prints it."_s);
         store.env().printing().answer = FakePrinting::PrintAnswer::Print;
         QCOMPARE(screen.child<QToolButton>(u"btnReprint"_s)->defaultAction()->shortcut(),
