@@ -59,8 +59,9 @@ void TfrmRefunds::buildToolBar()
         addToolButton(bar, "ToolButton1", QStringLiteral("New refund"), QStyle::SP_FileIcon, QKeySequence::New);
     QAction *cancel =
         addToolButton(bar, "btnCancel", QStringLiteral("Cancel refund"), QStyle::SP_DialogCancelButton);
+    // A picture of its own, so that Preview and Print are told apart at a glance.
     QAction *preview = addToolButton(bar, "ToolButton4", QStringLiteral("Preview refund"),
-                                     ThemeIcon(QStringLiteral("document-print-preview"), QStringLiteral("print")));
+                                     QStyle::SP_FileDialogContentsView);
     QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print refund"),
                                    ThemeIcon(QStringLiteral("document-print"), QStringLiteral("print")),
                                    QKeySequence::Print);

@@ -272,6 +272,10 @@ void TMFStringGrid::keyPressEvent(QKeyEvent *event)
 void TMFStringGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
+    // Tabbed into, the grid stands on a cell that takes what is typed next.
+    const bool tabbedInto = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbedInto && currentRow() >= 0 && !isEditableColumn(currentColumn()))
+        goToCell(currentRow(), firstEditableColumn());
     if (event->reason() != Qt::ActiveWindowFocusReason)
         return;
     if (QWidget *editor = m_delegate->openEditor(); editor && editor->isVisible())

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -217,6 +218,23 @@ private slots:
         QVERIFY(!screen.child(u"edtInvoice"_s)->hasFocus());
         QCOMPARE(screen.grid()->rowCount(), 1);
         QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"3"_s, QString()}));
+    }
+
+    // A cashier tabs from the reason into the lines and types the count at once.
+    void aCountTypedOnTabbingIntoTheLinesIsKept()
+    {
+        RefundStoreFixture store;
+        store.sell({{u"P2"_s, 2}, {u"P1"_s, 3}});
+        RefundScreen screen;
+        QVERIFY(screen.activate());
+        screen.typeInto(u"edtInvoice"_s, FirstInvoice);
+        ScreenDriver::pressKey(Qt::Key_Tab);
+        screen.child(u"edtReason"_s)->setFocus();
+        ScreenDriver::pressKey(Qt::Key_Tab);
+        QVERIFY(screen.grid()->hasFocus() || screen.grid()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+        ScreenDriver::pressKey(Qt::Key_Return);
+        QCOMPARE(screen.returnedColumn(), (QStringList{u"1"_s, QString()}));
     }
 
     void anInvoiceWithoutLinesLeavesNoItemRows()
