@@ -8,6 +8,7 @@
 #include "app/WebAddresses.h"
 #include "config/Config.h"
 #include "config/Launchers.h"
+#include "datamanager/ScheduledBackup.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
@@ -112,6 +113,7 @@ TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     enableCommandsWithScreens();
     FormCreate();
     showStoreName();
+    showLastBackup();
 }
 
 TfrmMain::~TfrmMain()
@@ -144,6 +146,9 @@ QWidget *TfrmMain::buildBanner()
     row->setSpacing(12);
     row->addWidget(picture);
     row->addLayout(words, 1);
+    m_lastBackupLine = new QLabel;
+    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
+    row->addWidget(m_lastBackupLine, 0, Qt::AlignRight | Qt::AlignBottom);
     return banner;
 }
 
@@ -289,6 +294,14 @@ void TfrmMain::showStoreName()
     m_storeLine->setVisible(!parts.isEmpty());
 }
 
+void TfrmMain::showLastBackup()
+{
+    const QDate day = lastBackupDate(m_config->DataPath);
+    m_lastBackupLine->setText(day.isValid() ? QStringLiteral("Last backup: ") + QLocale().toString(day, QLocale::ShortFormat)
+                                            : QString());
+    m_lastBackupLine->setVisible(day.isValid());
+}
+
 void TfrmMain::FormCreate()
 {
     m_config = std::make_unique<TConfig>();
@@ -372,7 +385,11 @@ void TfrmMain::btnInventoryClick() { openScreen(Command::Inventory); }
 void TfrmMain::btnReportsClick() { openScreen(Command::Reports); }
 void TfrmMain::About1Click() { openScreen(Command::About); }
 void TfrmMain::btnConfigClick() { openManagerScreen(Command::Configuration); }
-void TfrmMain::btnDataManagerClick() { openManagerScreen(Command::DataManager); }
+void TfrmMain::btnDataManagerClick()
+{
+    openManagerScreen(Command::DataManager);
+    showLastBackup();
+}
 
 void TfrmMain::Login1Click()
 {
