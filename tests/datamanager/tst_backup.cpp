@@ -1,3 +1,4 @@
+#include "OtherTill.h"
 #include "StoreFile.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
@@ -18,9 +19,6 @@
 
 #include <sys/stat.h>
 #include <zip.h>
-
-#include <atomic>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -98,51 +96,6 @@ QStringList folderState(const QString &folder)
     }
     return state;
 }
-
-// Another till on the same file, storing a row every few milliseconds
-// until it is stopped; row n has the StoreID "T<n>".
-struct OtherTill {
-    std::atomic<bool> stopping = false;
-    std::atomic<int> stored = 0;
-    QString failure;
-    std::thread thread;
-
-    explicit OtherTill(const QString &file)
-        : thread([this, file] { storeRows(file); })
-    {
-    }
-    ~OtherTill() { stop(); }
-
-    void storeRows(const QString &file)
-    {
-        StoreFile other(file, StoreFile::Build::Nothing, 10000);
-        try {
-            while (!stopping) {
-                Sql::run(other.db(), u"INSERT INTO Stores (StoreID, Name) VALUES (?, 'Other till')"_s,
-                         {QVariant(u"T"_s + QString::number(stored + 1))});
-                ++stored;
-                QTest::qSleep(2);
-            }
-        } catch (const EDBEngineError &error) {
-            failure = error.message();
-        }
-    }
-
-    void waitForRows(int count) const
-    {
-        while (stored < count && !stopping && thread.joinable() && failure.isEmpty())
-            std::this_thread::yield();
-    }
-
-    // The number of the last row stored.
-    int stop()
-    {
-        stopping = true;
-        if (thread.joinable())
-            thread.join();
-        return stored;
-    }
-};
 
 } // namespace
 
@@ -258,9 +211,9 @@ private slots:
         dm->OpenTable(dm->tblCustomers);
         QCOMPARE(restoreData(*dm, *config, archive), u"Data restored."_s);
         QVERIFY(!dm->tblCustomers.active());
-        till.waitForRows(till.stored + 3);
+        till.waitForRows(till.stored() + 3);
         const int lastStored = till.stop();
-        QCOMPARE(till.failure, QString());
+        QCOMPARE(till.failure(), QString());
         QCOMPARE(customers(), customersBefore);
         QCOMPARE(Sql::scalar(dm->DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         const QVariant storedAfter = Sql::scalar(dm->DB(), u"SELECT count(*) FROM Stores WHERE StoreID = ?"_s,
