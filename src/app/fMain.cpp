@@ -140,15 +140,18 @@ QWidget *TfrmMain::buildBanner()
     words->addStretch();
     words->addWidget(title);
     words->addWidget(m_storeLine);
+    m_lastBackupLine = new QLabel;
+    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
+    QFont smaller = m_lastBackupLine->font();
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+    m_lastBackupLine->setFont(smaller);
+    words->addWidget(m_lastBackupLine);
     words->addStretch();
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(18, 6, 18, 6);
     row->setSpacing(12);
     row->addWidget(picture);
     row->addLayout(words, 1);
-    m_lastBackupLine = new QLabel;
-    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
-    row->addWidget(m_lastBackupLine, 0, Qt::AlignRight | Qt::AlignBottom);
     return banner;
 }
 
