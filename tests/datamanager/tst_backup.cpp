@@ -237,6 +237,22 @@ private slots:
         QCOMPARE(customers(), 0);
     }
 
+    // A damaged store is what a restore is most needed for: it is kept as it
+    // stands, page for page, and the restore goes ahead.
+    void aDamagedStoreIsKeptAsItIsAndRestored()
+    {
+        const QString archive = backUp();
+        dm.reset();
+        DamagePageOf(databaseFile(), u"Customers"_s);
+        start();
+        env->clock().current = env->clock().current.addSecs(60);
+        QCOMPARE(restoreData(*dm, *config, archive), u"Data restored."_s);
+        QCOMPARE(Sql::scalar(dm->DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QVERIFY(customers() > 0);
+        const QString kept = dataFolder() + u"Backup/before-restore-2024-03-15_14-06-09.zip"_s;
+        QCOMPARE(restoreData(*dm, *config, kept), u"Error:8962 Not all tables could be restored."_s);
+    }
+
     void restoredOptionsReplaceTheOnesInMemory()
     {
         config->TaxRate = 0.07;
