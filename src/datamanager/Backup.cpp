@@ -45,7 +45,7 @@ class ScratchFolder
 {
 public:
     explicit ScratchFolder(const QString &backupFolder)
-        : m_folder(backupFolder + u"work-XXXXXX"_s)
+        : m_folder(backupFolder + backupWorkFolderPrefix() + u"XXXXXX"_s)
     {
         if (!m_folder.isValid())
             throw AppError(u"Unable to write to "_s + backupFolder);
@@ -134,6 +134,11 @@ QString tablesNotRestored(int code)
 QString backupFolder(const QString &dataPath)
 {
     return dataPath + u"Backup/"_s;
+}
+
+QString backupWorkFolderPrefix()
+{
+    return u"work-"_s;
 }
 
 QString backupArchiveName(const QString &dataPath, const QDateTime &when)

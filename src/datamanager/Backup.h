@@ -16,6 +16,10 @@ QString backupFolder(const QString &dataPath);
 // The archive of a backup made at `when`: "yyyy-MM-dd_hh-mm-ss.zip" in the backup folder.
 QString backupArchiveName(const QString &dataPath, const QDateTime &when);
 
+// The working folders of backups and restores in the backup folder start
+// with this; each is removed with what it holds when the command ends.
+QString backupWorkFolderPrefix();
+
 // Makes a backup now while other tills may go on writing, opens the archive
 // again and checks the database in it. Returns "Data backup up to <archive>.";
 // an archive that fails its check is removed and the failure raised (AppError).

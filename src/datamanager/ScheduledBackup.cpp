@@ -40,6 +40,19 @@ void removeArchivesBefore(const QString &dataPath, QDate firstKeptDay)
     }
 }
 
+// A program killed in the middle of a backup or restore leaves its working
+// folder; none is in use for a whole day.
+void removeLeftWorkFolders(const QString &dataPath, QDate today)
+{
+    const QDir folder(backupFolder(dataPath));
+    const QFileInfoList left =
+        folder.entryInfoList({backupWorkFolderPrefix() + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &work : left) {
+        if (work.lastModified().date() < today.addDays(-1))
+            QDir(work.filePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
 QDate lastBackupDate(const QString &dataPath)
@@ -57,5 +70,6 @@ QString backUpAtFirstStartOfDay(TDM &dm, const TConfig &config)
     if (lastBackupDate(config.DataPath) < today)
         made = backupData(dm, config);
     removeArchivesBefore(config.DataPath, today.addDays(1 - config.BackupDays));
+    removeLeftWorkFolders(config.DataPath, today);
     return made;
 }

@@ -15,6 +15,7 @@ QDate lastBackupDate(const QString &dataPath);
 
 // Makes today's backup when the backup folder holds none of today yet, then
 // removes the time-stamped archives made before the days kept (today is the
-// first of them). Archives kept before a restore are left alone. Raises what
+// first of them), and the working folders that a killed backup or restore
+// left. Archives kept before a restore are left alone. Raises what
 // the backup raises; returns its message, empty when none was due.
 QString backUpAtFirstStartOfDay(TDM &dm, const TConfig &config);

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +96,12 @@ QStringList folderState(const QString &folder)
             state.append(info.filePath() + u' ' + QString::fromLatin1(fingerprint(info.filePath())));
     }
     return state;
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    const timeval times[2] = {{time_t(when.toSecsSinceEpoch()), 0}, {time_t(when.toSecsSinceEpoch()), 0}};
+    QVERIFY(::utimes(QFile::encodeName(path).constData(), times) == 0);
 }
 
 } // namespace
@@ -379,6 +386,21 @@ private slots:
         QCOMPARE(QDir(folder).entryList({u"*.zip"_s}, QDir::Files, QDir::Name),
                  (QStringList{u"2024-01-01 notes.zip"_s, u"2024-03-02_00-00-00.zip"_s, u"2024-03-15_14-05-09.zip"_s,
                               u"before-restore-2024-01-01_10-00-00.zip"_s}));
+    }
+
+    void workFoldersLeftByAKilledBackupAreRemoved()
+    {
+        const QString folder = dataFolder() + u"Backup/"_s;
+        const QString left = folder + backupWorkFolderPrefix() + u"a1b2c3/"_s;
+        const QString recent = folder + backupWorkFolderPrefix() + u"d4e5f6/"_s;
+        QVERIFY(QDir().mkpath(left));
+        QVERIFY(QDir().mkpath(recent));
+        writeFile(left + u"kvtl.db"_s, "half a copy");
+        setModified(left, QDateTime(QDate(2024, 3, 13), QTime(23, 0)));
+        setModified(recent, QDateTime(QDate(2024, 3, 14), QTime(1, 0)));
+        backUpAtFirstStartOfDay(*dm, *config);
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(recent));
     }
 
     void noDaysKeptMeansNoScheduledBackup()
