@@ -102,10 +102,10 @@ void checkWrittenArchive(const QString &archive, const QString &backupFolder)
 
 // The store file as it stands, damaged or not, with the options file: what
 // a restore replaces. Runs under exclusive use of the store file.
-void keepCurrentData(TDM &dm, const QString &dataPath, const QString &scratchFolder)
+void keepCurrentData(TDM &dm, const QString &dataPath, const ScratchFolder &scratch)
 {
     const QString folder = madeBackupFolder(dataPath);
-    const QString copy = scratchFolder + u'/' + u"current.db"_s;
+    const QString copy = scratch.file(u"current.db"_s);
     Maintenance::copyPagesTo(dm.DB(), copy);
     const QString kept = folder + u"before-restore-"_s + timeStamp(Clock::instance().now()) + u".zip"_s;
     ZipArchive::write(kept, archiveEntries(copy, dataPath));
@@ -185,7 +185,7 @@ QString restoreData(TDM &dm, TConfig &config, const QString &archive)
     }
     try {
         const Maintenance::ExclusiveUse held(dm.DB(), dm.databaseFile());
-        keepCurrentData(dm, config.DataPath, scratch.path());
+        keepCurrentData(dm, config.DataPath, scratch);
         Maintenance::replaceContents(dm.DB(), unpacked.database);
     } catch (const EDBEngineError &error) {
         if (error.code() != EngineCode::AccessDenied)
