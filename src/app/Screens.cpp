@@ -1,7 +1,10 @@
 #include "app/ScreenTable.h"
 
 #include "app/fAbout.h"
+#include "app/fLogin.h"
+#include "config/fOptions.h"
 #include "datamanager/fTables.h"
+#include "selling/fRefunds.h"
 #include "selling/fSale.h"
 #include "store/fDM.h"
 #include "till/fInventory.h"
@@ -23,6 +26,9 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
+    screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
+    screens.add(Command::Refund, [](QWidget *parent) { return std::make_unique<TfrmRefunds>(parent); });
     screens.add(Command::DataManager,
                 [](QWidget *parent) { return std::make_unique<TfrmTables>(TDM::instance(), parent); });
     screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });

@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -549,8 +551,9 @@ private slots:
         QTest::addColumn<int>("closedWith");
         QTest::addColumn<bool>("login");
         QTest::addColumn<bool>("logout");
-        QTest::newRow("OK: both follow the switch") << int(QDialog::Accepted) << false << false;
-        QTest::newRow("Cancel: as the login left them") << int(QDialog::Rejected) << false << true;
+        QTest::addColumn<QString>("storeLine");
+        QTest::newRow("OK: both follow the switch") << int(QDialog::Accepted) << false << false << u"Kiosk"_s;
+        QTest::newRow("Cancel: as the login left them") << int(QDialog::Rejected) << false << true << QString();
     }
 
     void theConfigurationClosedWithOkSetsTheLoginMenu()
@@ -558,8 +561,10 @@ private slots:
         QFETCH(int, closedWith);
         QFETCH(bool, login);
         QFETCH(bool, logout);
+        QFETCH(QString, storeLine);
         m_bodies[Command::Configuration] = [closedWith] {
             TSecure::instance().Enabled = false;
+            TConfig::instance().StoreName = u"Kiosk"_s;
             return closedWith;
         };
         const auto panel = panelWithSecurity(true);
@@ -567,6 +572,7 @@ private slots:
         trigger(*panel, "Login1");
         trigger(*panel, "Configuration1");
         QVERIFY(menuState(*panel, login, logout));
+        QCOMPARE(panel->findChild<QLabel *>(u"lblStore"_s)->text(), storeLine);
     }
 
     void theHelpCommandsOpenTheProgramsHelp()
@@ -651,6 +657,20 @@ private slots:
                  QStringList{u"Unable to write to "_s + m_env->dataFolder() + u"KVTL.ini"_s});
         QVERIFY_THROWS_EXCEPTION(std::logic_error, TSecure::instance());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, TConfig::instance());
+    }
+
+    void theBannerNamesTheDayOfTheNewestBackup()
+    {
+        const QString folder = m_env->dataFolder() + u"Backup/"_s;
+        QVERIFY(QDir().mkpath(folder));
+        TfrmMain panel(fakeScreens());
+        const auto *line = panel.findChild<QLabel *>(u"lblLastBackup"_s);
+        QVERIFY(line->isHidden());
+        for (const QString &name : {u"2024-03-14_09-00-00.zip"_s, u"2024-03-02_18-30-00.zip"_s})
+            QFile(folder + name).open(QIODevice::WriteOnly);
+        panel.showLastBackup();
+        QCOMPARE(line->text(), u"Last backup: "_s + QLocale().toString(QDate(2024, 3, 14), QLocale::ShortFormat));
+        QVERIFY(!line->isHidden());
     }
 
     void shutdownWritesBothSettingsFiles()
