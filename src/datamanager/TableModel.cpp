@@ -1,6 +1,6 @@
 #include "datamanager/TableModel.h"
 
-#include "platform/ExceptionText.h"
+#include "app/Passwords.h"
 #include "store/Maintenance.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
@@ -51,6 +51,8 @@ bool isPassword(const QString &table, const QString &field)
 {
     return table == u"Security"_s && field == u"Password"_s;
 }
+
+const QString PasswordSetMark = u"(set)"_s;
 
 const QString KeySeparator = QString(QChar(0x1f));
 
@@ -198,7 +200,7 @@ QVariant TTableModel::data(const QModelIndex &index, int role) const
         return rowTicked(index.row()) ? QVariant(QColor(0xc8, 0xdc, 0xf5)) : QVariant();
     if (showsOnlyWhetherSet(record().fieldName(index.column())) && (role == Qt::DisplayRole || role == Qt::EditRole)) {
         const bool set = !QSqlTableModel::data(index, Qt::EditRole).toString().isEmpty();
-        return set ? u"(set)"_s : QString();
+        return set ? PasswordSetMark : QString();
     }
     return QSqlTableModel::data(index, role);
 }
@@ -214,10 +216,16 @@ QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int r
     return QSqlTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags TTableModel::flags(const QModelIndex &index) const
+// A new password is kept as its hash; the mark of a set one, or nothing
+// typed, leaves the stored one as it is.
+bool TTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    const Qt::ItemFlags flags = QSqlTableModel::flags(index);
-    return showsOnlyWhetherSet(record().fieldName(index.column())) ? flags & ~Qt::ItemIsEditable : flags;
+    if (role != Qt::EditRole || !showsOnlyWhetherSet(record().fieldName(index.column())))
+        return QSqlTableModel::setData(index, value, role);
+    const QString typed = value.toString().trimmed();
+    if (typed.isEmpty() || typed == PasswordSetMark)
+        return true;
+    return QSqlTableModel::setData(index, HashPassword(typed), role);
 }
 
 bool TTableModel::insertRows(int row, int count, const QModelIndex &parent)
@@ -298,7 +306,7 @@ void TTableModel::showStoredRow(int row, const TRecord &stored)
 {
     for (int column = 0; column < record().count(); ++column) {
         const int field = stored.indexOf(record().fieldName(column));
-        if (field >= 0 && !showsOnlyWhetherSet(record().fieldName(column)))
+        if (field >= 0)
             QSqlTableModel::setData(index(row, column), stored.value(field));
     }
 }

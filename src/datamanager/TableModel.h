@@ -48,14 +48,14 @@ public:
     // table that is not sent).
     int unsentRows() const;
     // A field whose value is shown only as being there or not (a password's
-    // hash); it cannot be typed into.
+    // hash); what is typed into it is stored as its hash.
     bool showsOnlyWhetherSet(const QString &field) const;
     // The first field of a row as text, which ranges of ticked rows go by.
     QString firstFieldText(int row) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
     // A new row that nothing was typed into is not stored: it waits to be
     // filled in, or dropped.

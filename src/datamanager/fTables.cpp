@@ -373,8 +373,8 @@ void TfrmTables::buildTablePage(const TablePage &page)
             form->addRow(label, box);
         }
         mapper->addMapping(box, model->fieldIndex(control.field));
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->setReadOnly(model->showsOnlyWhetherSet(control.field));
+        if (auto *line = qobject_cast<QLineEdit *>(box); line && model->showsOnlyWhetherSet(control.field))
+            line->setEchoMode(QLineEdit::Password);
         if (auto *group = qobject_cast<TRadioGroup *>(box)) {
             QAbstractItemDelegate *delegate = mapper->itemDelegate();
             connect(group, &TRadioGroup::clicked, delegate, [delegate, group] { emit delegate->commitData(group); });

@@ -2,6 +2,7 @@
 #include "ScreenDriver.h"
 
 #include "app/Help.h"
+#include "app/Passwords.h"
 #include "config/Config.h"
 #include "datamanager/DataViews.h"
 #include "datamanager/TableModel.h"
@@ -391,18 +392,24 @@ private slots:
         QCOMPARE(store->scalar(u"SELECT count(*) FROM Sales WHERE Modified <> 0"_s).toInt(), 0);
     }
 
-    void theSecurityPageShowsOnlyWhetherAPasswordIsSet()
+    void theSecurityPageNeverShowsAPasswordAndHashesANewOne()
     {
         TablesScreen tables(store->dm());
         tables.choosePage(u"Security"_s);
         auto *password = tables.child<QLineEdit>(u"DBSecurityPassword"_s);
         QCOMPARE(password->text(), u"(set)"_s);
-        QVERIFY(password->isReadOnly());
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
         const QString stored = store->scalar(u"SELECT Password FROM Security"_s).toString();
         tables.setControl(u"Security"_s, u"Description"_s, u"Owner"_s);
         tables.trigger(u"nbPost"_s);
         QCOMPARE(store->scalar(u"SELECT Password FROM Security"_s).toString(), stored);
         QCOMPARE(store->scalar(u"SELECT Description FROM Security"_s).toString(), u"Owner"_s);
+        tables.setControl(u"Security"_s, u"Password"_s, u"harbour12"_s);
+        tables.trigger(u"nbPost"_s);
+        const QString changed = store->scalar(u"SELECT Password FROM Security"_s).toString();
+        QVERIFY(IsPasswordHash(changed));
+        QVERIFY(PasswordMatches(changed, u"harbour12"_s));
+        QCOMPARE(password->text(), u"(set)"_s);
     }
 
     void aRefusedPostShowsTheEngineMessageAndKeepsTheRecordForCorrection()

@@ -1,6 +1,7 @@
 #include "DemoStore.h"
 #include "StatementTrace.h"
 
+#include "app/Passwords.h"
 #include "datamanager/RangeSelection.h"
 #include "datamanager/TableModel.h"
 #include "store/fDM.h"
@@ -220,13 +221,22 @@ private slots:
         QCOMPARE(opened(table)->unsentRows(), unsent);
     }
 
-    void showsOnlyWhetherAPasswordIsSet()
+    void showsOnlyWhetherAPasswordIsSetAndStoresANewOneAsItsHash()
     {
         const auto security = opened(u"Security"_s);
         const QModelIndex password = security->index(0, security->fieldIndex(u"Password"_s));
+        const QString before = store->scalar(u"SELECT Password FROM Security"_s).toString();
         QCOMPARE(security->data(password).toString(), u"(set)"_s);
-        QVERIFY(!(security->flags(password) & Qt::ItemIsEditable));
-        QVERIFY(!security->setData(password, u"secret"_s));
+        QVERIFY(security->setData(password, u"(set)"_s));
+        QVERIFY(security->setData(password, QString()));
+        QVERIFY(!security->isDirty());
+        QVERIFY(security->setData(password, u" kestrel9 "_s));
+        QVERIFY(security->submit());
+        const QString stored = store->scalar(u"SELECT Password FROM Security"_s).toString();
+        QVERIFY(stored != before);
+        QVERIFY(IsPasswordHash(stored));
+        QVERIFY(PasswordMatches(stored, u"kestrel9"_s));
+        QCOMPARE(security->data(password).toString(), u"(set)"_s);
     }
 
     void tickedRowsStayTickedAcrossReadsAndAreDeletedTogether()
