@@ -9,6 +9,9 @@
 #include "config/fDataMissing.h"
 #include "platform/Dialogs.h"
 #include "store/fDM.h"
+#include "sync/LinkQuestions.h"
+#include "sync/SyncQueue.h"
+#include "sync/fAstaDM.h"
 
 StartUp::StartUp(Application &application)
     : m_application(application)
@@ -22,6 +25,7 @@ int StartUp::run()
     setApplicationTitle();
     createControlPanel();
     createDataModule();
+    createServerLink();
     return runEventLoop();
 }
 
@@ -45,6 +49,16 @@ void StartUp::createDataModule()
 {
     m_dataModule = std::make_unique<TDM>(TConfig::instance(), &AskDataFolder,
                                          [](const QString &text) { Dialogs::instance().message(text); });
+}
+
+// The link connects at once and says nothing when the server is absent; the
+// control panel then shows the rows waiting for it.
+void StartUp::createServerLink()
+{
+    m_linkQuestions = std::make_unique<DialogsLinkQuestions>();
+    m_serverLink = std::make_unique<TAstaDM>(TConfig::instance(), *m_linkQuestions,
+                                             [](const QString &text) { Dialogs::instance().message(text); });
+    SyncQueue::tellChanged();
 }
 
 int StartUp::runEventLoop()

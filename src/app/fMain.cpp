@@ -11,6 +11,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "store/fDM.h"
+#include "sync/SyncQueue.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -112,6 +114,8 @@ TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     enableCommandsWithScreens();
     FormCreate();
     showStoreName();
+    connectGuarded(&SyncQueue::instance(), &SyncQueue::changed, this, &TfrmMain::showServerQueue);
+    showServerQueue();
 }
 
 TfrmMain::~TfrmMain()
@@ -139,11 +143,15 @@ QWidget *TfrmMain::buildBanner()
     words->addWidget(title);
     words->addWidget(m_storeLine);
     words->addStretch();
+    m_serverQueue = new QLabel;
+    m_serverQueue->setObjectName(QStringLiteral("lblServerQueue"));
+    m_serverQueue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(18, 6, 18, 6);
     row->setSpacing(12);
     row->addWidget(picture);
     row->addLayout(words, 1);
+    row->addWidget(m_serverQueue);
     return banner;
 }
 
@@ -287,6 +295,16 @@ void TfrmMain::showStoreName()
             parts.append(part.trimmed());
     m_storeLine->setText(parts.join(QStringLiteral(", ")));
     m_storeLine->setVisible(!parts.isEmpty());
+}
+
+// Shown once the database module is there (it comes after the control panel).
+void TfrmMain::showServerQueue()
+{
+    TDM *dm = TDM::current();
+    const bool known = dm && dm->connected();
+    m_serverQueue->setVisible(known);
+    if (known)
+        m_serverQueue->setText(ServerQueueText(WaitingRows(*dm), LastSynchronization(*m_config)));
 }
 
 void TfrmMain::FormCreate()

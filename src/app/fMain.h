@@ -73,6 +73,8 @@ private:
     QWidget *buildBanner();
     void enableCommandsWithScreens();
     void showStoreName();
+    // The rows waiting for the central server and the last synchronisation.
+    void showServerQueue();
     void openScreen(Command command);
     void openManagerScreen(Command command);
     bool managerRightsGranted() const;
@@ -86,4 +88,5 @@ private:
     QAction *Login1 = nullptr;
     QAction *Logout1 = nullptr;
     QLabel *m_storeLine = nullptr;
+    QLabel *m_serverQueue = nullptr;
 };
