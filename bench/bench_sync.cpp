@@ -106,6 +106,8 @@ int main(int argc, char **argv)
 
     // The first run is the warm-up, and its statements (from the server's
     // log) are the baseline's; the log is then switched off for the timing.
+    store.link();
+    server.takeStatements();
     store.synchronize();
     QStringList pushed = server.takeStatements();
     pushed.removeIf([](const QString &statement) { return !isPush(statement); });
