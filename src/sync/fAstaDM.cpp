@@ -143,10 +143,12 @@ void TAstaDM::connectionUp()
     PQsetnonblocking(m_connection, 1);
     m_state = State::Connected;
     watchSocket(true);
+    // Without broadcasts the link still serves; a link that broke meanwhile has been dropped.
     try {
         run(QStringList{u"LISTEN "_s + QString::fromLatin1(BroadcastChannel)});
     } catch (const ERemoteError &) {
-        return;
+        if (!active())
+            return;
     }
     emit connected();
     AstaClientSocket1Connect();
@@ -218,17 +220,11 @@ QList<RemoteRows> TAstaDM::run(const QList<RemoteStatement> &statements)
     m_notifier->setEnabled(false);
     PQenterPipelineMode(m_connection);
     for (const RemoteStatement &statement : statements) {
-        QList<QByteArray> values;
-        std::vector<const char *> pointers;
-        for (const QString &value : statement.values)
-            values.append(value.toUtf8());
-        for (const QByteArray &value : values)
-            pointers.push_back(value.constData());
-        if (!PQsendQueryParams(m_connection, statement.sql.toUtf8().constData(), int(pointers.size()), nullptr,
-                               pointers.data(), nullptr, nullptr, 0))
-            break;
+        if (!send(statement))
+            failLink();
     }
-    PQpipelineSync(m_connection);
+    if (!PQpipelineSync(m_connection))
+        failLink();
 
     QList<RemoteRows> rows;
     QString refusal;
@@ -240,7 +236,29 @@ QList<RemoteRows> TAstaDM::run(const QList<RemoteStatement> &statements)
         rollBackWhenInTransaction();
         throw ERemoteError(refusal);
     }
+    if (rows.size() != statements.size())
+        throw ERemoteError(u"The server at %1 did not answer every statement."_s.arg(m_address));
     return rows;
+}
+
+bool TAstaDM::send(const RemoteStatement &statement)
+{
+    QList<QByteArray> values;
+    std::vector<const char *> pointers;
+    for (const QString &value : statement.values)
+        values.append(value.toUtf8());
+    for (const QByteArray &value : values)
+        pointers.push_back(value.constData());
+    return PQsendQueryParams(m_connection, statement.sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                             pointers.data(), nullptr, nullptr, 0);
+}
+
+// The link broke under a statement: it is dropped, and the statement's caller learns why.
+void TAstaDM::failLink()
+{
+    const QString error = connectionError(m_connection);
+    linkDropped();
+    throw ERemoteError(error);
 }
 
 // Takes the statements' answers until the pipeline's end, sending what is
@@ -249,11 +267,8 @@ void TAstaDM::waitForResults(QList<RemoteRows> &rows, QString &refusal)
 {
     for (;;) {
         const int unsent = PQflush(m_connection);
-        if (unsent < 0 || !PQconsumeInput(m_connection)) {
-            const QString error = connectionError(m_connection);
-            linkDropped();
-            throw ERemoteError(error);
-        }
+        if (unsent < 0 || !PQconsumeInput(m_connection))
+            failLink();
         // A statement's answer ends with a null; two in a row mean nothing more is there yet.
         bool endOfAnswer = false;
         while (!PQisBusy(m_connection)) {

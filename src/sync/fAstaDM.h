@@ -125,6 +125,8 @@ private:
     void watchSocket(bool forReading);
     void idleSocketReadable();
     void takeBroadcasts();
+    bool send(const RemoteStatement &statement);
+    [[noreturn]] void failLink();
     void waitForResults(QList<RemoteRows> &rows, QString &refusal);
     bool waitForSocket(bool forWriting, int timeoutMs);
     void rollBackWhenInTransaction();

@@ -18,12 +18,12 @@ SyncFixture::SyncFixture(CentralServer &server, const QString &storeID)
 
 SyncFixture::~SyncFixture() = default;
 
-TAstaDM &SyncFixture::newLink(int port)
+TAstaDM &SyncFixture::newLink(int port, int answerTimeoutMs)
 {
     m_link.reset();
     m_link = std::make_unique<TAstaDM>(m_store.config(), m_questions,
                                        [this](const QString &text) { m_told.append(text); },
-                                       LinkSettings{.port = port, .connectTimeoutMs = 5000, .answerTimeoutMs = 20000});
+                                       LinkSettings{.port = port, .connectTimeoutMs = 5000, .answerTimeoutMs = answerTimeoutMs});
     return *m_link;
 }
 

@@ -26,7 +26,7 @@ public:
     // The link, made on first use; waits until it is up.
     TAstaDM &link();
     // A link made now, that does not wait for its first attempt.
-    TAstaDM &newLink(int port);
+    TAstaDM &newLink(int port, int answerTimeoutMs = 20000);
     // The texts that errors of a synchronisation run by the link went to.
     const QStringList &told() const { return m_told; }
 

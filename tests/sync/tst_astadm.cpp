@@ -1,6 +1,8 @@
 #include "SyncFixture.h"
 
 #include "config/Config.h"
+#include "config/IniFile.h"
+#include "sync/RemoteError.h"
 #include "sync/Synchronize.h"
 
 #include <QElapsedTimer>
@@ -112,10 +114,9 @@ private slots:
         QVERIFY(status.isEmpty());
         QVERIFY(link.SyncPending);
         QCOMPARE(link.address(), address);
-        if (shown.contains(u"Enter the IP address for the server"_s)) {
-            TConfig nextStart;
-            QCOMPARE(nextStart.IPAddr, address);
-        }
+        // Saved for the next start only when the input box was shown.
+        const QString saved = IniFile(sync.store().config().UserIniFile).readString(u"Options"_s, u"IPAddr"_s, {});
+        QCOMPARE(saved, shown.contains(u"Enter the IP address for the server"_s) ? address : QString());
     }
 
     // A connection closed on this side is never shown, even with a synchronisation waiting.
@@ -128,6 +129,22 @@ private slots:
         link.AstaClientSocket1Error(code);
         QCOMPARE(code, 0);
         QVERIFY(sync.dialogs().shown.isEmpty());
+    }
+
+    // A statement without an answer in time raises an error in its caller;
+    // the link is closed on this side without a word, and tried again.
+    void aStatementWithoutAnAnswerInTimeFails()
+    {
+        SyncFixture sync(*m_server);
+        TAstaDM &link = sync.newLink(m_server->port(), 300);
+        QSignalSpy up(&link, &TAstaDM::connected);
+        QVERIFY(up.wait(20000));
+        link.SyncPending = true;
+        QVERIFY_THROWS_EXCEPTION(ERemoteError, link.run(QStringList{u"SELECT pg_sleep(5)"_s}));
+        QVERIFY(!link.active());
+        QVERIFY(up.wait(10000));
+        QVERIFY(sync.dialogs().shown.isEmpty());
+        QCOMPARE(link.run(QStringList{u"SELECT 1 AS one"_s}).at(0).asInteger(0, u"ONE"_s), 1);
     }
 
     // The link comes back by itself two seconds after a drop, once.

@@ -1,6 +1,8 @@
 #include "app/ScreenTable.h"
 #include "app/fMain.h"
 #include "config/Config.h"
+#include "report/PreparedReport.h"
+#include "selling/StoredDocument.h"
 #include "store/DataFiles.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +39,23 @@ private slots:
         QCOMPARE(WaitingRows(store.dm()), 5);
         QCOMPARE(WaitingRowsOfDay(store.dm(), QDate(2024, 3, 15)), 2);
         QCOMPARE(WaitingRowsOfDay(store.dm(), QDate(2024, 3, 13)), 0);
+    }
+
+    // A stored sale or refund changes the queue; one that failed does not.
+    void aStoredDocumentTellsTheQueue()
+    {
+        StoreFixture store;
+        QSignalSpy changed(&SyncQueue::instance(), &SyncQueue::changed);
+        StoredDocument document;
+        const auto write = [&] {
+            store.exec(u"INSERT INTO Sales (Invoice, StoreID, Modified) VALUES ('A', 'S1', 1)"_s);
+        };
+        document.store(store.dm(), {&store.dm().tblSales}, write, [] { return PreparedReport(); });
+        QCOMPARE(changed.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 document.store(store.dm(), {&store.dm().tblSales}, write,
+                                                [] { return PreparedReport(); }));
+        QCOMPARE(changed.size(), 1);
     }
 
     void theLastSynchronizationIsKeptInTheDataFolder()
