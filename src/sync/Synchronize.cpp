@@ -340,8 +340,9 @@ void Synchronize(TDM &dm, TAstaDM &link, const StatusFn &status)
 {
     RunGuard running(link);
     link.SyncPending = true;
+    // Until a run completes, each connection of the link starts it again.
+    link.setWaitingSynchronisation([&dm, &link, status] { Synchronize(dm, link, status); });
     if (!link.active()) {
-        link.setWaitingSynchronisation([&dm, &link, status] { Synchronize(dm, link, status); });
         link.activate();
         return;
     }

@@ -27,4 +27,8 @@ constexpr int SyncBatchRows = 200;
 // so a failed copy keeps the previous rows. An error ends the run and
 // travels to the caller; a second run asked for while one is under way is
 // refused with an AppError.
+//
+// The link keeps status for the run it starts when it comes up, so status
+// must stay callable while the link lives (a screen's status bar is reached
+// through a QPointer).
 void Synchronize(TDM &dm, TAstaDM &link, const StatusFn &status);

@@ -332,8 +332,10 @@ void TAstaDM::setWaitingSynchronisation(std::function<void()> synchronise)
 
 void TAstaDM::AstaClientSocket1Connect()
 {
-    if (SyncPending && m_waitingSynchronisation)
-        tellingErrors(m_tellUser, m_waitingSynchronisation);
+    // A copy: the run sets the waiting synchronisation anew while it runs.
+    const std::function<void()> synchronise = m_waitingSynchronisation;
+    if (SyncPending && synchronise)
+        tellingErrors(m_tellUser, synchronise);
     for (const int id : {1800, 1700, 1750}) {
         if (!active())
             return;

@@ -1,5 +1,6 @@
 #include "CentralServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,6 +61,7 @@ CentralServer::CentralServer(const QStringList &stores)
         return;
     }
     m_up = true;
+    stopWhenThisProcessEnds();
     for (const QString &setting : {u"log_statement = 'all'"_s, u"log_line_prefix = ''"_s,
                                    u"log_min_error_statement = 'panic'"_s})
         admin(u"ALTER SYSTEM SET "_s + setting);
@@ -67,6 +69,19 @@ CentralServer::CentralServer(const QStringList &stores)
     // The reload takes effect in the backends started after it.
     QTest::qWait(200);
     takeStatements();
+}
+
+// A test that dies (a crash, a fatal error, the test runner's time limit)
+// runs no destructor: a watcher of its own stops the cluster and removes the
+// folder once this process is gone.
+void CentralServer::stopWhenThisProcessEnds() const
+{
+    QStringList arguments{u"-c"_s,
+                          u"exec </dev/null >/dev/null 2>&1; pid=$1; folder=$2; shift 2; while kill -0 \"$pid\" 2>/dev/null; do sleep 1; done;"
+                          " \"$@\" >/dev/null 2>&1; rm -rf \"$folder\""_s,
+                          u"watcher"_s, QString::number(QCoreApplication::applicationPid()), m_folder.path()};
+    arguments += pgCommand(u"pg_ctl"_s, {u"-D"_s, cluster(), u"stop"_s, u"-m"_s, u"immediate"_s});
+    QProcess::startDetached(u"/bin/sh"_s, arguments, QDir::rootPath());
 }
 
 CentralServer::~CentralServer()

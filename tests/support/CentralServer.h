@@ -44,6 +44,7 @@ public:
 
 private:
     QStringList pgCommand(const QString &program, const QStringList &arguments) const;
+    void stopWhenThisProcessEnds() const;
     QString takeLog();
     bool runCommand(const QStringList &command, QString *output = nullptr) const;
     QString cluster() const { return m_folder.path() + QStringLiteral("/cluster"); }

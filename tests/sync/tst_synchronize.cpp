@@ -317,7 +317,8 @@ private slots:
         link.activate();
         QVERIFY(link.active() || up.wait(20000));
         // A run that failed is still waiting, and the link ran it as it came up.
-        sync.synchronize();
+        QCOMPARE(sync.marked(u"Sales"_s), 0);
+        QVERIFY(!link.SyncPending);
 
         QCOMPARE(sync.marked(u"Sales"_s), 0);
         QCOMPARE(m_server->admin(u"SELECT count(*) || ':' || count(DISTINCT Invoice) FROM Sales"_s),
