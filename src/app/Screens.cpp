@@ -2,6 +2,8 @@
 
 #include "app/fAbout.h"
 #include "selling/fSale.h"
+#include "till/fInventory.h"
+#include "till/fReports.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -19,6 +21,8 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
+    screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -96,6 +97,9 @@ private slots:
         const QString program = QCoreApplication::applicationDirPath() + u'/';
         QTest::newRow("about box") << ProgramHelpFile(program) << 10;
         QTest::newRow("control panel") << ProgramHelpFile(program) << 130;
+        QTest::newRow("inventory") << ProgramHelpFile(program) << 230;
+        QTest::newRow("reports") << ProgramHelpFile(program) << 240;
+        QTest::newRow("custom reporting") << ProgramHelpFile(program) << 250;
         QTest::newRow("other products") << OtherProductsHelpFile(program) << 40;
     }
 
@@ -119,6 +123,14 @@ private slots:
         QListWidget *contents = list(window, u"lstContents"_s);
         QCOMPARE(texts(contents), (QStringList{u"About the program"_s, u"The control panel"_s}));
         QCOMPARE(contents->currentRow(), 1);
+    }
+
+    void theWindowFitsTheAvailableScreen()
+    {
+        const HelpWindow window;
+        const QSize room = window.screen()->availableGeometry().size();
+        QVERIFY(window.width() <= room.width() && window.height() <= room.height());
+        QVERIFY(window.height() >= 500);
     }
 
     void aMissingTopicOrHelpFileIsSaidInTheWindow()
