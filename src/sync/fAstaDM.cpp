@@ -110,6 +110,7 @@ void TAstaDM::watchSocket(bool forReading)
         m_notifier->setEnabled(true);
         return;
     }
+    dropNotifier();
     m_notifier = std::make_unique<QSocketNotifier>(socket, type);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
         if (m_state == State::Connecting)
@@ -117,6 +118,15 @@ void TAstaDM::watchSocket(bool forReading)
         else
             idleSocketReadable();
     });
+}
+
+// The notifier may be the one whose signal runs this: it goes once the signal is through.
+void TAstaDM::dropNotifier()
+{
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier.release()->deleteLater();
+    }
 }
 
 void TAstaDM::continueConnecting()
@@ -157,7 +167,7 @@ void TAstaDM::connectionUp()
 void TAstaDM::connectionFailed(int errorCode)
 {
     m_connectTimer->stop();
-    m_notifier.reset();
+    dropNotifier();
     if (m_connection)
         PQfinish(m_connection);
     m_connection = nullptr;
@@ -167,7 +177,7 @@ void TAstaDM::connectionFailed(int errorCode)
 
 void TAstaDM::linkDropped()
 {
-    m_notifier.reset();
+    dropNotifier();
     PQfinish(m_connection);
     m_connection = nullptr;
     m_state = State::Inactive;

@@ -123,6 +123,7 @@ private:
     void linkDropped();
     void closeHere();
     void watchSocket(bool forReading);
+    void dropNotifier();
     void idleSocketReadable();
     void takeBroadcasts();
     bool send(const RemoteStatement &statement);

@@ -7,6 +7,7 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 #include "sync/SyncQueue.h"
+#include "till/InventoryEntry.h"
 
 #include "StoreFile.h"
 #include "StoreFixture.h"
@@ -41,8 +42,8 @@ private slots:
         QCOMPARE(WaitingRowsOfDay(store.dm(), QDate(2024, 3, 13)), 0);
     }
 
-    // A stored sale or refund changes the queue; one that failed does not.
-    void aStoredDocumentTellsTheQueue()
+    // A stored sale, refund or purchase changes the queue; one that failed does not.
+    void storingTellsTheQueue()
     {
         StoreFixture store;
         QSignalSpy changed(&SyncQueue::instance(), &SyncQueue::changed);
@@ -56,6 +57,10 @@ private slots:
                                  document.store(store.dm(), {&store.dm().tblSales}, write,
                                                 [] { return PreparedReport(); }));
         QCOMPARE(changed.size(), 1);
+
+        SaveBatch(store.dm(), {{u"S1"_s, u"NORD"_s, u"LUBE"_s, QDate(2024, 1, 8)}, u"3.2"_s, u"9.5"_s, {u"4"_s}});
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(WaitingRows(store.dm()), 2);
     }
 
     void theLastSynchronizationIsKeptInTheDataFolder()
