@@ -6,6 +6,7 @@
 #include "store/Record.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
+#include "sync/RemoteError.h"
 #include "sync/StatementValues.h"
 #include "sync/SyncQueue.h"
 #include "sync/fAstaDM.h"
@@ -190,9 +191,28 @@ Outgoing refund(TDM &dm, const TRecord &row)
     return out;
 }
 
+// The statements of some marked rows (the rows' writes, the answers to
+// their asks given) in one server transaction; their marks are cleared in
+// one local transaction once the server has committed.
+void sendRows(TDM &dm, TAstaDM &link, const QString &table, const QString &clear, const QList<Outgoing> &rows,
+              const QList<QList<RemoteRows>> &answers)
+{
+    QStringList tells{u"BEGIN TRANSACTION"_s};
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        tells += rows.at(row).tells(answers.at(row));
+    tells.append(u"COMMIT"_s);
+    link.run(tells);
+    dm.withTransaction([&] {
+        for (const Outgoing &row : rows)
+            Sql::write(dm.DB(), clear, row.localKey, table);
+    });
+    SyncQueue::tellChanged();
+}
+
 // The marked rows go batch by batch: the asks of a batch in one round
-// trip, then its writes in one server transaction, then the marks cleared
-// in one local transaction once the server has committed.
+// trip, then its writes in one server transaction. When the server refuses
+// a batch, its rows go one by one, so that the rows before the refused one
+// get through and the run ends at that row.
 void push(TDM &dm, TAstaDM &link, const PushedTable &table)
 {
     const QString marked = u"SELECT * FROM %1 WHERE Modified=1 ORDER BY %2 LIMIT ?"_s.arg(table.name, table.order);
@@ -207,20 +227,21 @@ void push(TDM &dm, TAstaDM &link, const PushedTable &table)
             batch.append(table.prepare(dm, row));
             asks += batch.last().asks;
         }
-        const QList<RemoteRows> answers = link.run(asks);
-        QStringList tells{u"BEGIN TRANSACTION"_s};
+        const QList<RemoteRows> allAnswers = link.run(asks);
+        QList<QList<RemoteRows>> answers;
         qsizetype answered = 0;
-        for (const Outgoing &out : batch) {
-            tells += out.tells(answers.mid(answered, out.asks.size()));
-            answered += out.asks.size();
+        for (const Outgoing &row : batch) {
+            answers.append(allAnswers.mid(answered, row.asks.size()));
+            answered += row.asks.size();
         }
-        tells.append(u"COMMIT"_s);
-        link.run(tells);
-        dm.withTransaction([&] {
-            for (const Outgoing &out : batch)
-                Sql::write(dm.DB(), clear, out.localKey, table.name);
-        });
-        SyncQueue::tellChanged();
+        try {
+            sendRows(dm, link, table.name, clear, batch, answers);
+        } catch (const ERemoteError &) {
+            if (batch.size() == 1 || !link.active())
+                throw;
+            for (qsizetype row = 0; row < batch.size(); ++row)
+                sendRows(dm, link, table.name, clear, {batch.at(row)}, {answers.at(row)});
+        }
     }
 }
 

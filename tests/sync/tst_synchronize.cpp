@@ -152,6 +152,24 @@ private slots:
                  QStringList{u"it's Bob's|0|12.5"_s});
     }
 
+    // A row the server refuses (an empty number leaves a gap in its
+    // statement) ends the run; the rows before it are through, it and the
+    // rows after it stay marked.
+    void aRefusedRowEndsTheRunAfterTheRowsBeforeIt()
+    {
+        SyncFixture sync(*m_server);
+        for (const QString &invoice : {u"A1"_s, u"A2"_s, u"A3"_s})
+            sync.addSale(invoice, {u"P1"_s});
+        sync.store().exec(u"UPDATE Sales SET CustID=NULL WHERE Invoice='A2'"_s);
+
+        QVERIFY_THROWS_EXCEPTION(ERemoteError, sync.synchronize());
+
+        QCOMPARE(m_server->adminRows(u"SELECT Invoice FROM Sales"_s), QStringList{u"A1"_s});
+        QCOMPARE(sync.store().scalar(u"SELECT group_concat(Invoice) FROM Sales WHERE Modified=1"_s).toString(),
+                 u"A2,A3"_s);
+        QCOMPARE(sync.statusTexts().last(), u"Synchronizing Sales tables..."_s);
+    }
+
     // The catalogue is replaced by the server's, prices kept to four decimals.
     void thePulledTablesAreReplaced()
     {
