@@ -1,7 +1,11 @@
 #include "app/ScreenTable.h"
 
 #include "app/fAbout.h"
+#include "app/fLogin.h"
+#include "config/fOptions.h"
+#include "selling/fRefunds.h"
 #include "selling/fSale.h"
+#include "store/fDM.h"
 #include "till/fInventory.h"
 #include "till/fReports.h"
 
@@ -21,6 +25,9 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
+    screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
+    screens.add(Command::Refund, [](QWidget *parent) { return std::make_unique<TfrmRefunds>(parent); });
     screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
     screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });

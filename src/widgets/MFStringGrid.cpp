@@ -331,6 +331,18 @@ void TMFStringGrid::mousePressEvent(QMouseEvent *event)
     completeCurrentRow();
 }
 
+QItemSelectionModel::SelectionFlags TMFStringGrid::selectionCommand(const QModelIndex &index,
+                                                                    const QEvent *event) const
+{
+    QItemSelectionModel::SelectionFlags command = QTableWidget::selectionCommand(index, event);
+    if (!m_rowSelectionOutsideEditing || !index.isValid() || !(command & QItemSelectionModel::Select))
+        return command;
+    command &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Rows | QItemSelectionModel::Columns);
+    if (!isEditableColumn(index.column()))
+        command |= QItemSelectionModel::Rows;
+    return command;
+}
+
 bool TMFStringGrid::handleNavigationKey(int key)
 {
     if (!isNavigationKey(key) || currentRow() < 0 || currentColumn() < 0)
@@ -399,7 +411,7 @@ void TMFStringGrid::moveToNextLine()
 {
     const int row = currentRow();
     if (row == rowCount() - 1) {
-        if (!rowHasText(row))
+        if (m_fixedLines || !rowHasText(row))
             return;
         insertRow(rowCount());
     }
@@ -419,7 +431,7 @@ void TMFStringGrid::moveDown()
         setCurrentCell(row + 1, currentColumn());
         return;
     }
-    if (!rowHasText(row))
+    if (m_fixedLines || !rowHasText(row))
         return;
     insertRow(rowCount());
     setCurrentCell(row + 1, currentColumn());
@@ -488,7 +500,11 @@ void TMFStringGrid::goToFirstEmptyRow()
     int row = 0;
     while (row < rowCount() && rowHasText(row))
         ++row;
-    if (row == rowCount())
-        insertRow(row);
+    if (row == rowCount()) {
+        if (m_fixedLines)
+            row = 0;
+        else
+            insertRow(row);
+    }
     goToCell(row, firstEditableColumn());
 }
