@@ -137,7 +137,9 @@ std::optional<QString> castToDate(const Tokens &inner)
     return std::nullopt;
 }
 
-// EXTRACT(part FROM x): strftime gives the parts; weekdays count from 1 = Sunday.
+// EXTRACT(part FROM x): strftime gives the parts. Weekdays are ISO, 1 = Monday
+// ... 7 = Sunday, as the week's screens put weekday d in row d; strftime
+// counts from 0 = Sunday.
 std::optional<QString> extractPart(const Tokens &inner)
 {
     static const QHash<QString, QString> formats{
@@ -154,7 +156,7 @@ std::optional<QString> extractPart(const Tokens &inner)
         return std::nullopt;
     const QString value = u"CAST(strftime('"_s + formats.value(part) + u"', "_s
                           + translateRange(inner, fromAt + 1, inner.size()) + u") AS INTEGER)"_s;
-    return part == u"DAYOFWEEK"_s ? u"("_s + value + u" + 1)"_s : value;
+    return part == u"DAYOFWEEK"_s ? u"(("_s + value + u" + 6) % 7 + 1)"_s : value;
 }
 
 // IF (c THEN a ELSE b): a CASE expression.
