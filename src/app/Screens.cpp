@@ -2,6 +2,7 @@
 
 #include "app/fAbout.h"
 #include "selling/fSale.h"
+#include "till/fCashCount.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -19,6 +20,7 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::CashCount, [](QWidget *parent) { return std::make_unique<TfrmCashCount>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

@@ -96,6 +96,7 @@ private slots:
         const QString program = QCoreApplication::applicationDirPath() + u'/';
         QTest::newRow("about box") << ProgramHelpFile(program) << 10;
         QTest::newRow("control panel") << ProgramHelpFile(program) << 130;
+        QTest::newRow("cash count") << ProgramHelpFile(program) << 180;
         QTest::newRow("other products") << OtherProductsHelpFile(program) << 40;
     }
 
