@@ -3,6 +3,7 @@
 #include "app/fAbout.h"
 #include "selling/fSale.h"
 #include "till/fCashCount.h"
+#include "till/fEndOfDay.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -21,6 +22,7 @@ ScreenTable ProgramScreens()
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
     screens.add(Command::CashCount, [](QWidget *parent) { return std::make_unique<TfrmCashCount>(parent); });
+    screens.add(Command::EndOfDay, [](QWidget *parent) { return std::make_unique<TfrmEndOfDay>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }
