@@ -4,6 +4,7 @@
 #include "selling/fSale.h"
 #include "till/fCashCount.h"
 #include "till/fEndOfDay.h"
+#include "till/fEndOfWeek.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -23,6 +24,7 @@ ScreenTable ProgramScreens()
     screens.add(Command::QuickSale, quickSaleScreen);
     screens.add(Command::CashCount, [](QWidget *parent) { return std::make_unique<TfrmCashCount>(parent); });
     screens.add(Command::EndOfDay, [](QWidget *parent) { return std::make_unique<TfrmEndOfDay>(parent); });
+    screens.add(Command::EndOfWeek, [](QWidget *parent) { return std::make_unique<TfrmEndOfWeek>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("control panel") << ProgramHelpFile(program) << 130;
         QTest::newRow("cash count") << ProgramHelpFile(program) << 180;
         QTest::newRow("end of day") << ProgramHelpFile(program) << 190;
+        QTest::newRow("end of week") << ProgramHelpFile(program) << 200;
         QTest::newRow("other products") << OtherProductsHelpFile(program) << 40;
     }
 

@@ -1,0 +1,118 @@
+#include "till/fEndOfWeek.h"
+
+#include "platform/Clock.h"
+#include "platform/Guarded.h"
+#include "store/fDM.h"
+#include "till/TillWeek.h"
+#include "widgets/HeadedGrid.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int HelpTopic = 200;
+
+QLineEdit *shownBox(const char *name, QWidget *parent)
+{
+    auto *box = Screen::named(new QLineEdit(parent), name);
+    box->setEnabled(false);
+    return box;
+}
+}
+
+TfrmEndOfWeek::TfrmEndOfWeek(QWidget *parent)
+    : Screen("frmEndOfWeek", parent)
+{
+    setHelpTopic(HelpTopic);
+    setWindowTitle(u"End Of Week"_s);
+    resize(335, 415);
+    new QVBoxLayout(this);
+    buildToolBar();
+    buildFigures();
+}
+
+void TfrmEndOfWeek::buildToolBar()
+{
+    auto *bar = named(new QToolBar(this), "ToolBar1");
+    layout()->addWidget(bar);
+    QAction *preview = addToolButton(bar, "btnPrint", u"Print preview  cash count"_s, QStyle::SP_FileDialogContentsView);
+    QAction *print = addToolButton(bar, "btnCustHist", u"Print cash count"_s, QStyle::SP_DialogApplyButton,
+                                   QKeySequence::Print);
+    bar->addSeparator();
+    QAction *home = addToolButton(bar, "btnHome", u"Return to control panel"_s, QStyle::SP_DirHomeIcon);
+    bar->addSeparator();
+    QAction *help = addToolButton(bar, "ToolButton2", u"Help"_s, QStyle::SP_DialogHelpButton);
+    connectGuarded(preview, &QAction::triggered, this, &TfrmEndOfWeek::btnPrintClick);
+    connectGuarded(print, &QAction::triggered, this, &TfrmEndOfWeek::btnCustHistClick);
+    connectGuarded(home, &QAction::triggered, this, &TfrmEndOfWeek::btnHomeClick);
+    connectGuarded(help, &QAction::triggered, this, &TfrmEndOfWeek::ToolButton2Click);
+}
+
+void TfrmEndOfWeek::buildFigures()
+{
+    auto *form = new QFormLayout;
+    layout()->addItem(form);
+    edtWeekEnding = shownBox("edtWeekEnding", this);
+    form->addRow(u"Week ending"_s, edtWeekEnding);
+    sgWeeklySales = named(new THeadedGrid(4, 9, this), "sgWeeklySales");
+    sgWeeklySales->horizontalHeader()->setDefaultSectionSize(78);
+    sgWeeklySales->setMinimumSize(4 * 78 + 4, 9 * 20 + 4);
+    form->addRow(new QLabel(u"Weeks sales"_s, this));
+    form->addRow(sgWeeklySales);
+    edtWeeklyAverageSale = shownBox("edtWeeklyAverageSale", this);
+    edtWeeklyItemRatio = shownBox("edtWeeklyItemRatio", this);
+    edtRefundsThisWeek = shownBox("edtRefundsThisWeek", this);
+    form->addRow(u"Weekly average sale:"_s, edtWeeklyAverageSale);
+    form->addRow(u"Weekly item ratio:"_s, edtWeeklyItemRatio);
+    form->addRow(u"Refunds this week:"_s, edtRefundsThisWeek);
+}
+
+void TfrmEndOfWeek::FormShow()
+{
+    m_figures = GatherEndOfWeek(TDM::instance(), Clock::instance().today());
+    edtWeekEnding->setText(WeekEndingText(m_figures.weekEnding));
+    for (int row = 0; row < m_figures.grid.rowCount(); ++row) {
+        for (int column = 0; column < m_figures.grid.columnCount(); ++column)
+            sgWeeklySales->setCellText(column, row, m_figures.grid.cell(column, row));
+    }
+    edtWeeklyAverageSale->setText(m_figures.WeeklyAverageSale);
+    edtWeeklyItemRatio->setText(m_figures.WeeklyItemRatio);
+    edtRefundsThisWeek->setText(m_figures.RefundsThisWeek);
+}
+
+void TfrmEndOfWeek::btnPrintClick()
+{
+    runReport(ReportOutput::Preview);
+}
+
+void TfrmEndOfWeek::btnCustHistClick()
+{
+    runReport(ReportOutput::Print);
+}
+
+void TfrmEndOfWeek::runReport(ReportOutput output)
+{
+    if (!CheckDefaultPrinter())
+        return;
+    ReportRun run = EndOfWeekReport(TDM::instance(), Clock::instance().today(), m_figures, output);
+    run.report = &frReport1;
+    run.checkPrinter = false;
+    RunReport(run);
+}
+
+void TfrmEndOfWeek::btnHomeClick()
+{
+    done(QDialog::Accepted);
+}
+
+void TfrmEndOfWeek::ToolButton2Click()
+{
+    showHelp();
+}
