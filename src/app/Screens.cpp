@@ -5,6 +5,7 @@
 #include "till/fCashCount.h"
 #include "till/fEndOfDay.h"
 #include "till/fEndOfWeek.h"
+#include "till/fHoursWorked.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -25,6 +26,7 @@ ScreenTable ProgramScreens()
     screens.add(Command::CashCount, [](QWidget *parent) { return std::make_unique<TfrmCashCount>(parent); });
     screens.add(Command::EndOfDay, [](QWidget *parent) { return std::make_unique<TfrmEndOfDay>(parent); });
     screens.add(Command::EndOfWeek, [](QWidget *parent) { return std::make_unique<TfrmEndOfWeek>(parent); });
+    screens.add(Command::HoursWorked, [](QWidget *parent) { return std::make_unique<TfrmHoursWorked>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

@@ -99,6 +99,7 @@ private slots:
         QTest::newRow("cash count") << ProgramHelpFile(program) << 180;
         QTest::newRow("end of day") << ProgramHelpFile(program) << 190;
         QTest::newRow("end of week") << ProgramHelpFile(program) << 200;
+        QTest::newRow("hours worked") << ProgramHelpFile(program) << 210;
         QTest::newRow("other products") << OtherProductsHelpFile(program) << 40;
     }
 
