@@ -1,5 +1,6 @@
 #include "store/Dialect.h"
 
+#include <QCache>
 #include <QHash>
 #include <QList>
 
@@ -235,7 +236,14 @@ QString translate(const Tokens &tokens)
 
 } // namespace
 
+// The program runs the same few statements over and over with new values
+// bound; each is translated once. A user's statements come and go.
 QString TranslateDialect(const QString &statement)
 {
-    return translate(tokenize(statement));
+    thread_local QCache<QString, QString> translated(256);
+    if (const QString *known = translated.object(statement))
+        return *known;
+    const QString result = translate(tokenize(statement));
+    translated.insert(statement, new QString(result));
+    return result;
 }

@@ -4,6 +4,7 @@
 #include "store/Lookups.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
+#include "store/Transaction.h"
 #include "store/fDM.h"
 #include "till/TillReport.h"
 #include "till/TillText.h"
@@ -75,7 +76,6 @@ void readPaymentTypes(TDM &dm, const QDate &day, EndOfDayFigures &figures)
 
 void readCashCount(TDM &dm, const QDate &day, EndOfDayFigures &figures)
 {
-    dm.OpenTable(dm.tblCashCount);
     const std::optional<TRecord> count = dm.tblCashCount.findKey({day});
     figures.cashCounted = count.has_value();
     if (count)
@@ -113,6 +113,9 @@ EndOfDayFigures GatherEndOfDay(TDM &dm, const QDate &day, double tillFloat)
 {
     EndOfDayFigures figures;
     figures.LessFloat = GeneralNumberText(tillFloat);
+    dm.OpenTable(dm.tblCashCount);
+    dm.OpenTable(dm.tblPaymentTypes);
+    const ReadSnapshot sameMoment(dm.DB());
     const TQuery customers = openQuery(dm, CustomersAndSales, day);
     figures.TotalCustomers = ShownValue(customers.value(u"CustCount"_s));
     figures.TotalSales = ShownValue(customers.value(u"Sales"_s));

@@ -3,6 +3,7 @@
 #include "config/TextHelpers.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
+#include "store/Transaction.h"
 #include "store/fDM.h"
 #include "till/TillReport.h"
 #include "till/TillText.h"
@@ -123,6 +124,7 @@ EndOfWeekFigures GatherEndOfWeek(TDM &dm, const QDate &today)
     figures.weekEnding = WeekEnding(today);
     writeHeadings(figures.grid);
     const WeekQueries week(dm, figures.weekEnding);
+    const ReadSnapshot sameMoment(dm.DB());
     readSales(week, figures.grid);
     subtractRefunds(week, figures.grid);
     readItems(week, figures.grid);
