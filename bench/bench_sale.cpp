@@ -180,6 +180,8 @@ SaleOnScreen threeLineSale(const QString &invoice, const QList<int> &products)
 }
 
 // A sale stored as the sale screen stores it, without its receipt.
+// The steps of StoredDocument::store without its printout: laying out a
+// page needs fonts, which this program without a GUI has none of.
 void storeWithoutReceipt(TDM &dm, const SaleRecord &sale)
 {
     for (TTable *table : SaleTables(dm, sale))

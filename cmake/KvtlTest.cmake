@@ -8,6 +8,17 @@ function(kvtl_test_code target kind)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og -g1>)
 endfunction()
 
+# kvtl_add_fixture(<name> SOURCES <files...>)
+# Test support of one kind (a store file, report data, ...) as a static
+# library in its folder, compiled once for every test that links it.
+function(kvtl_add_fixture name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC kvtl_test_support kvtl_core)
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    kvtl_test_code(${name} CORE)
+endfunction()
+
 # kvtl_add_test(<name> SOURCES <files...> [LIBS <targets...>])
 # One Qt Test executable, registered with CTest, headless, each run in a
 # fresh temporary data folder (the fixture in tests/support makes it).

@@ -2,6 +2,7 @@
 
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "widgets/ScreenFit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(820, 560);
+    ResizeWithinScreen(*this, QSize(820, 560));
 
     m_keyword->setObjectName(QStringLiteral("edtKeyword"));
     m_keyword->setPlaceholderText(QStringLiteral("Type a word to look for"));

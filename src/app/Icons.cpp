@@ -15,6 +15,11 @@ QIcon ProgramIcon(const QString &name)
     return QIcon::fromTheme(QStringLiteral("kvtl-") + name, drawnIcon(name));
 }
 
+QIcon ThemeIcon(const QString &themeName, const QString &ownName)
+{
+    return QIcon::fromTheme(themeName, drawnIcon(ownName));
+}
+
 QIcon ApplicationIcon()
 {
     QIcon icon = ProgramIcon(QStringLiteral("kestrelvane"));

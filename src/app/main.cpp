@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Guarded.h"
+#include "platform/QtBusyCursor.h"
 #include "platform/QtDialogs.h"
 #include "platform/System.h"
 #include "report/QtPrinting.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     Clock::install(std::make_unique<SystemClock>());
     System::install(std::make_unique<RealSystem>());
     Shell::install(std::make_unique<DesktopShell>());
+    BusyCursor::install(std::make_unique<QtBusyCursor>());
 
     try {
         StartUp program(app);

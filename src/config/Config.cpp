@@ -150,6 +150,18 @@ void TConfig::SaveUserSettings()
     saveSettings(SettingsFile::User, UserIniFile);
 }
 
+QSize TConfig::saleScreenSize() const
+{
+    const QSize size(SaleScreenWidth, SaleScreenHeight);
+    return size.isEmpty() ? QSize() : size;
+}
+
+void TConfig::setSaleScreenSize(QSize size)
+{
+    SaleScreenWidth = static_cast<quint16>(qBound(0, size.width(), 0xFFFF));
+    SaleScreenHeight = static_cast<quint16>(qBound(0, size.height(), 0xFFFF));
+}
+
 void TConfig::LoadStoreOptions()
 {
     loadSettings(SettingsFile::Store, DataPath + iniFileName);

@@ -3,6 +3,7 @@
 #include "platform/ProgramWide.h"
 
 #include <QChar>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -54,6 +55,11 @@ public:
     bool PrintPreview = true;
     bool PromptEmployeeOnNewWO = false;
     bool UseInventoryTracking = false;
+    // Per user: the sale screen's size when it was last closed; 0 until then.
+    quint16 SaleScreenWidth = 0;
+    quint16 SaleScreenHeight = 0;
+    QSize saleScreenSize() const;
+    void setSaleScreenSize(QSize size);
 
 private:
     void loadSettings(SettingsFile file, const QString &fileName);

@@ -25,6 +25,11 @@ const std::array settings{
             .defaultValue = 1},
     Setting{.file = User, .section = defaults, .key = u"LastLoginID"_s, .field = &TConfig::LastLoginID,
             .defaultValue = u"Administrator"_s, .savedFrom = &TConfig::CurrentLoginID},
+    // The sale screen's size when it was last closed; 0 until then.
+    Setting{.file = User, .section = u"SaleScreen"_s, .key = u"Width"_s, .field = &TConfig::SaleScreenWidth,
+            .defaultValue = 0},
+    Setting{.file = User, .section = u"SaleScreen"_s, .key = u"Height"_s, .field = &TConfig::SaleScreenHeight,
+            .defaultValue = 0},
     Setting{.file = Store, .section = options, .key = u"TaxRate"_s, .field = &TConfig::TaxRate,
             .defaultValue = 0.0, .control = u"edtTax"_s},
     Setting{.file = Store, .section = options, .key = u"Float"_s, .field = &TConfig::Float,

@@ -2,11 +2,13 @@
 
 #include "report/PageView.h"
 
+#include "app/Icons.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printing.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,7 +34,7 @@ PreviewWindow::PreviewWindow(const PreparedReport &report, QWidget *parent)
     setHelp(showPreviewHelp);
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(900, 1000);
+    ResizeWithinScreen(*this, QSize(900, 1000));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +61,9 @@ void PreviewWindow::buildToolBar(QToolBar *bar)
     connectGuarded(addToolButton(bar, "actSave", QStringLiteral("Save or export"), QStyle::SP_DialogSaveButton,
                                  QKeySequence::Save),
                    &QAction::triggered, this, &PreviewWindow::saveClick);
-    connectGuarded(addToolButton(bar, "actPrint", QStringLiteral("Print"), QStyle::SP_FileIcon, QKeySequence::Print),
+    connectGuarded(addToolButton(bar, "actPrint", QStringLiteral("Print"),
+                                 ThemeIcon(QStringLiteral("document-print"), QStringLiteral("print")),
+                                 QKeySequence::Print),
                    &QAction::triggered, this, &PreviewWindow::printClick);
     bar->addSeparator();
 
@@ -85,7 +89,9 @@ void PreviewWindow::buildToolBar(QToolBar *bar)
     // F1 opens the help too, as on every screen.
     connectGuarded(addToolButton(bar, "actHelp", QStringLiteral("Help"), QStyle::SP_DialogHelpButton),
                    &QAction::triggered, this, &PreviewWindow::showHelp);
-    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
+    // Escape closes the preview too; the hint names it.
+    connectGuarded(addToolButton(bar, "actClose", hintNamingKey(QStringLiteral("Close"), QKeySequence::Cancel),
+                                 ThemeIcon(QStringLiteral("window-close"), QStringLiteral("close"))),
                    &QAction::triggered, this, &QDialog::accept);
 }
 

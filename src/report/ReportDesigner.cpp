@@ -4,10 +4,12 @@
 #include "report/Report.h"
 #include "report/TemplateEdit.h"
 
+#include "app/Icons.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printing.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -35,7 +37,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     // Escape closes like Close does, and unsaved edits are asked about first.
     setEscapeKey(EscapeKey::Cancels);
     setHelpTopic(templateHelpTopic);
-    resize(1300, 850);
+    ResizeWithinScreen(*this, QSize(1300, 850));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +109,8 @@ void ReportDesigner::buildToolBar(QToolBar *bar)
     // F1 opens the help too, as on every screen.
     connectGuarded(addToolButton(bar, "actHelp", QStringLiteral("Help"), QStyle::SP_DialogHelpButton),
                    &QAction::triggered, this, &ReportDesigner::showHelp);
-    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton),
+    connectGuarded(addToolButton(bar, "actClose", QStringLiteral("Close"),
+                                 ThemeIcon(QStringLiteral("window-close"), QStringLiteral("close"))),
                    &QAction::triggered, this, &QDialog::accept);
 }
 

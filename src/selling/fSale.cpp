@@ -1,5 +1,6 @@
 #include "selling/fSale.h"
 
+#include "app/Icons.h"
 #include "config/Config.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -13,12 +14,15 @@
 #include "widgets/CompletingComboBox.h"
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -28,12 +32,58 @@ namespace {
 enum Column { ItemColumn = 0, DescriptionColumn = 1, QuantityColumn = 2, PriceColumn = 3 };
 constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
+// Room for a good many lines; a smaller screen is filled.
+constexpr QSize DefaultSize(1200, 900);
+
+// F5, F6, ... choose the payment methods in their order, as far as the keys go.
+QList<QKeySequence> paymentMethodKeys()
+{
+    QList<QKeySequence> keys;
+    for (int key = Qt::Key_F5; key <= Qt::Key_F12; ++key)
+        keys.append(QKeySequence(key));
+    return keys;
+}
 
 TCompletingComboBox *listBox(const char *name, const QString &text, QWidget *parent)
 {
     auto *box = Screen::named(new TCompletingComboBox(parent), name);
-    box->setEditText(text);
+    box->showText(text);
     return box;
+}
+
+// The grand total and the change are read from the customer's side of the
+// counter: large, bold and wide enough for the largest amount.
+void showLarge(QLineEdit *box)
+{
+    QFont font = box->font();
+    font.setPointSizeF(font.pointSizeF() * 2.2);
+    font.setBold(true);
+    box->setFont(font);
+    const int margins = box->textMargins().left() + box->textMargins().right() + 12;
+    box->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("999999.00")) + margins);
+}
+
+struct LabelledBox {
+    const char *label;
+    const char *name;
+    QWidget *box;
+};
+
+// A column of boxes, each with its label before it.
+QGridLayout *labelledColumn(std::initializer_list<LabelledBox> boxes, QWidget *parent)
+{
+    auto *column = new QGridLayout;
+    int row = 0;
+    for (const LabelledBox &entry : boxes) {
+        auto *label = Screen::named(new QLabel(QString::fromLatin1(entry.label), parent), entry.name);
+        label->setBuddy(entry.box);
+        column->addWidget(label, row, 0);
+        column->addWidget(entry.box, row, 1);
+        ++row;
+    }
+    column->setColumnStretch(1, 1);
+    column->setRowStretch(row, 1);
+    return column;
 }
 }
 
@@ -42,11 +92,14 @@ TfrmSale::TfrmSale(QWidget *parent)
 {
     setHelpTopic(HelpTopic);
     setWindowTitle(QStringLiteral("Sale Screen"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
     auto *invoiceRow = new QHBoxLayout;
     edtInvoice = named(new QLineEdit(this), "edtInvoice");
     edtInvoice->setEnabled(false);
+    edtInvoice->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) * 2);
     auto *invoiceLabel = named(new QLabel(QStringLiteral("Invoice number:"), this), "lblInvoice");
     invoiceLabel->setBuddy(edtInvoice);
     invoiceRow->addWidget(invoiceLabel);
@@ -55,10 +108,13 @@ TfrmSale::TfrmSale(QWidget *parent)
     layout->addLayout(invoiceRow);
     buildSalesDetails();
     buildStatusLine();
+    const QSize remembered = TConfig::instance().saleScreenSize();
+    ResizeWithinScreen(*this, remembered.isEmpty() ? DefaultSize : remembered);
 }
 
-// New sale and Print have keys for a cashier who never leaves the keyboard;
-// they work even when a narrow window folds the tool bar's buttons away.
+// New sale, Print, Remove line and Home have keys for a cashier who never
+// leaves the keyboard; they work even when a narrow window folds the tool
+// bar's buttons away.
 void TfrmSale::buildToolBar()
 {
     auto *bar = named(new QToolBar(this), "ToolBar1");
@@ -66,16 +122,27 @@ void TfrmSale::buildToolBar()
     QAction *newSale =
         addToolButton(bar, "ToolButton1", QStringLiteral("New sale"), QStyle::SP_FileIcon, QKeySequence::New);
     QAction *cancel = addToolButton(bar, "btnCancel", QStringLiteral("Cancel sale"), QStyle::SP_DialogCancelButton);
-    QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print reciept"), QStyle::SP_DialogSaveButton,
+    QAction *print = addToolButton(bar, "btnPrint", QStringLiteral("Print reciept"),
+                                   ThemeIcon(QStringLiteral("document-print"), QStringLiteral("print")),
                                    QKeySequence::Print);
     addReprintButton(bar);
     bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"), QStyle::SP_DirHomeIcon);
+    QAction *removeLine = addToolButton(bar, "btnRemoveLine", QStringLiteral("Remove line"),
+                                        ThemeIcon(QStringLiteral("list-remove"), QStringLiteral("remove-line")),
+                                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
     bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
+    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"),
+                                  ThemeIcon(QStringLiteral("go-home"), QStringLiteral("home")),
+                                  QKeySequence(Qt::ALT | Qt::Key_H));
+    bar->addSeparator();
+    // F1 is the help key of every screen; the hint names it.
+    const QString helpHint = hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents);
+    QAction *help = addToolButton(bar, "ToolButton2", helpHint,
+                                  ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
     connectGuarded(newSale, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(cancel, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmSale::btnPrintClick);
+    connectGuarded(removeLine, &QAction::triggered, this, &TfrmSale::btnRemoveLineClick);
     connectGuarded(home, &QAction::triggered, this, &TfrmSale::btnHomeClick);
     connectGuarded(help, &QAction::triggered, this, &TfrmSale::ToolButton2Click);
 }
@@ -84,7 +151,7 @@ void TfrmSale::buildToolBar()
 // that was cancelled or failed, or a customer who asks again.
 void TfrmSale::addReprintButton(QToolBar *bar)
 {
-    QAction *reprint = addToolButton(bar, "btnReprint", QStringLiteral("Reprint receipt (Ctrl+R)"),
+    QAction *reprint = addToolButton(bar, "btnReprint", QStringLiteral("Reprint receipt"),
                                      QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_R));
     connectGuarded(reprint, &QAction::triggered, this, &TfrmSale::btnReprintClick);
 }
@@ -98,23 +165,34 @@ void TfrmSale::buildStatusLine()
     layout()->addWidget(lblStatus);
 }
 
+// The grid takes the room the window gives; below it the amounts, the
+// payment method, and the grand total, cash and change for the customer.
 void TfrmSale::buildSalesDetails()
 {
     auto *details = named(new QGroupBox(QStringLiteral("Sales details"), this), "grpSalesDetails");
-    layout()->addWidget(details);
-    auto *grid = new QGridLayout(details);
+    static_cast<QBoxLayout *>(layout())->addWidget(details, 1);
+    auto *stack = new QVBoxLayout(details);
 
     AdvStringGrid1 = named(new TMFStringGrid(details), "AdvStringGrid1");
     AdvStringGrid1->setColumnTitles({QStringLiteral("Item"), QStringLiteral("Description"),
                                      QStringLiteral("Quantity"), QStringLiteral("Price")});
     AdvStringGrid1->setEditableColumns({ItemColumn, QuantityColumn});
     AdvStringGrid1->setTabSteering({{ItemColumn, DescriptionColumn}, {QuantityColumn, PriceColumn}});
+    AdvStringGrid1->setKeyColumn(ItemColumn);
+    AdvStringGrid1->setNumberColumns({QuantityColumn, PriceColumn});
     AdvStringGrid1->setRowCount(ItemRows);
     const int widths[] = {105, 321, 64, 64};
     for (int column = 0; column < 4; ++column)
         AdvStringGrid1->setColumnWidth(column, widths[column]);
+    AdvStringGrid1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    // The lines a size larger than the rest of the screen; the titles stay
+    // as they are, so that they fit their columns.
+    AdvStringGrid1->horizontalHeader()->setFont(font());
+    QFont lines = font();
+    lines.setPointSizeF(lines.pointSizeF() * 1.25);
+    AdvStringGrid1->setFont(lines);
     AdvStringGrid1->setMinimumWidth(105 + 321 + 64 + 64 + 24);
-    grid->addWidget(AdvStringGrid1, 0, 0, 1, 5);
+    stack->addWidget(AdvStringGrid1, 1);
 
     edtSubTotal = amountBox("edtSubTotal", AmountEntry::Shown, details);
     cboDiscount = listBox("cboDiscount", QStringLiteral("0%"), details);
@@ -126,40 +204,44 @@ void TfrmSale::buildSalesDetails()
     edtChange = amountBox("edtChange", AmountEntry::Shown, details);
     edtCashTendered->setEnabled(false);
     edtChange->setEnabled(false);
-
-    const struct {
-        const char *label;
-        const char *name;
-        QWidget *box;
-        int row;
-        int column;
-    } fields[] = {
-        {"Sub Total:", "lblSubTotal", edtSubTotal, 1, 0},
-        {"Discount:", "lblDiscount", cboDiscount, 2, 0},
-        {"Discount type:", "lblDiscountType", cboDiscountType, 3, 0},
-        {"Coupon:", "lblCoupon", cboCoupon, 4, 0},
-        {"Tax:", "lblTax", edtTax, 1, 2},
-        {"Grand Total:", "lblGrandTotal", edtGrandTotal, 2, 2},
-        {"Cash tendered:", "lblCashTendered", edtCashTendered, 3, 2},
-        {"Change:", "lblChange", edtChange, 4, 2},
-    };
-    for (const auto &field : fields) {
-        auto *label = named(new QLabel(QString::fromLatin1(field.label), details), field.name);
-        label->setBuddy(field.box);
-        grid->addWidget(label, field.row, field.column);
-        grid->addWidget(field.box, field.row, field.column + 1);
-    }
+    showLarge(edtGrandTotal);
+    showLarge(edtChange);
     rgPaymentMethod = named(new TRadioGroup(QStringLiteral("Payment method"), details), "rgPaymentMethod");
-    grid->addWidget(rgPaymentMethod, 1, 4, 4, 1);
+    rgPaymentMethod->setItemKeys(paymentMethodKeys());
+
+    auto *amounts = new QHBoxLayout;
+    amounts->addLayout(labelledColumn({{"Sub Total:", "lblSubTotal", edtSubTotal},
+                                       {"Discount:", "lblDiscount", cboDiscount},
+                                       {"Discount type:", "lblDiscountType", cboDiscountType},
+                                       {"Coupon:", "lblCoupon", cboCoupon},
+                                       {"Tax:", "lblTax", edtTax}},
+                                      details),
+                       2);
+    amounts->addWidget(rgPaymentMethod, 1);
+    amounts->addLayout(labelledColumn({{"Grand Total:", "lblGrandTotal", edtGrandTotal},
+                                       {"Cash tendered:", "lblCashTendered", edtCashTendered},
+                                       {"Change:", "lblChange", edtChange}},
+                                      details),
+                       3);
+    stack->addLayout(amounts);
 
     connectGuarded(AdvStringGrid1, &TMFStringGrid::rowCompletionRequested, this,
                    &TfrmSale::AdvStringGrid1CompleteRow);
+    connectGuarded(AdvStringGrid1, &TMFStringGrid::linesChanged, this, &TfrmSale::AdvStringGrid1LinesChanged);
     connectGuarded(cboDiscount, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
     connectGuarded(cboCoupon, &TCompletingComboBox::left, this, &TfrmSale::cboDiscountExit);
     connectGuarded(edtCashTendered, &TAmountEdit::left, this, &TfrmSale::edtCashTenderedExit);
     // Enter shows the change too, for a cashier who goes on to print with Ctrl+P.
     connectGuarded(edtCashTendered, &QLineEdit::returnPressed, this, &TfrmSale::edtCashTenderedExit);
     connectGuarded(rgPaymentMethod, &TRadioGroup::clicked, this, &TfrmSale::rgPaymentMethodClick);
+    connectGuarded(rgPaymentMethod, &TRadioGroup::chosenByKey, this, &TfrmSale::rgPaymentMethodKeyChosen);
+}
+
+// The size is what the next sale screen opens at.
+void TfrmSale::done(int result)
+{
+    TConfig::instance().setSaleScreenSize((isMaximized() ? normalGeometry() : geometry()).size());
+    Screen::done(result);
 }
 
 void TfrmSale::showEvent(QShowEvent *event)
@@ -211,6 +293,11 @@ void TfrmSale::AdvStringGrid1CompleteRow(int row, int column)
         runTotals();
 }
 
+void TfrmSale::AdvStringGrid1LinesChanged()
+{
+    runTotals();
+}
+
 // Fills the line from the catalogue. A code that no product has is refused:
 // it stays in its cell, opened again with the code selected for correction,
 // and the line holds nothing else, so it adds nothing to the sale.
@@ -258,6 +345,16 @@ void TfrmSale::rgPaymentMethodClick()
     applyPaymentMethodRule();
 }
 
+// Cash chosen with its key is the end of ringing up: the line being typed
+// is finished and the cash tendered is next.
+void TfrmSale::rgPaymentMethodKeyChosen(int index)
+{
+    if (!CashBoxesEnabled(index) || !enterOpenCell())
+        return;
+    edtCashTendered->setFocus(Qt::ShortcutFocusReason);
+    edtCashTendered->selectAll();
+}
+
 void TfrmSale::applyPaymentMethodRule()
 {
     const bool cash = CashBoxesEnabled(rgPaymentMethod->itemIndex());
@@ -267,11 +364,13 @@ void TfrmSale::applyPaymentMethodRule()
 
 void TfrmSale::btnCancelClick()
 {
+    if (!mayDiscardSale())
+        return;
     edtInvoice->clear();
     AdvStringGrid1->clearCells();
-    cboDiscount->setEditText(QStringLiteral("0%"));
-    cboDiscountType->setEditText(QString());
-    cboCoupon->setEditText(QStringLiteral("0"));
+    cboDiscount->showText(QStringLiteral("0%"));
+    cboDiscountType->showText(QString());
+    cboCoupon->showText(QStringLiteral("0"));
     for (TAmountEdit *box : {edtSubTotal, edtTax, edtGrandTotal, edtCashTendered, edtChange})
         box->setText(QStringLiteral("0"));
     rgPaymentMethod->setItemIndex(-1);
@@ -283,9 +382,46 @@ void TfrmSale::btnCancelClick()
     AdvStringGrid1->goToCell(0, ItemColumn);
 }
 
+void TfrmSale::btnRemoveLineClick()
+{
+    AdvStringGrid1->removeCurrentLine();
+}
+
 void TfrmSale::btnHomeClick()
 {
-    done(QDialog::Accepted);
+    if (mayDiscardSale())
+        done(QDialog::Accepted);
+}
+
+// Alt+F4 and the window's close button.
+void TfrmSale::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscardSale())
+        Screen::closeEvent(event);
+    else
+        event->ignore();
+}
+
+// Lines rung up and not stored are thrown away only when the cashier says
+// so; the answer that keeps them is the default.
+bool TfrmSale::mayDiscardSale()
+{
+    AdvStringGrid1->commitOpenEditor();
+    if (ReceiptPrinted || !hasLines())
+        return true;
+    return Dialogs::instance().ask(QStringLiteral("This sale has not been stored. Throw its items away?"),
+                                   Dialogs::Kind::Question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                                   Dialogs::No)
+        == Dialogs::Yes;
+}
+
+bool TfrmSale::hasLines() const
+{
+    for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
+        if (AdvStringGrid1->rowHasText(row))
+            return true;
+    }
+    return false;
 }
 
 void TfrmSale::ToolButton2Click()

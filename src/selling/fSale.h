@@ -31,18 +31,24 @@ public:
 
 public slots:
     void FormShow() override;
+    void done(int result) override;
     void AdvStringGrid1CompleteRow(int row, int column);
+    // A line emptied or removed in the grid.
+    void AdvStringGrid1LinesChanged();
     void cboDiscountExit();
     void edtCashTenderedExit();
     void rgPaymentMethodClick();
+    void rgPaymentMethodKeyChosen(int index);
     void btnCancelClick();
     void btnPrintClick();
     void btnReprintClick();
+    void btnRemoveLineClick();
     void btnHomeClick();
     void ToolButton2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildToolBar();
@@ -54,6 +60,8 @@ private:
     bool enterOpenCell();
     void runTotals();
     void applyPaymentMethodRule();
+    bool mayDiscardSale();
+    bool hasLines() const;
     QList<SaleLine> gridLines() const;
     SaleOnScreen saleOnScreen() const;
     SaleCompletionState completionState() const;

@@ -1,6 +1,7 @@
 #include "store/DataFiles.h"
 
 #include "config/Config.h"
+#include "platform/WaitCursor.h"
 #include "store/EngineError.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"
@@ -46,6 +47,8 @@ bool DataFilesPresent(const QString &dataPath, int busyTimeoutMs)
     const QString file = DatabaseFileName(dataPath);
     if (!QFileInfo(file).isFile())
         return false;
+    // Another till may hold the file for as long as the busy timeout.
+    const WaitCursor waiting;
     // Writable, so that the journal of a till that died mid-transaction is
     // rolled back; a read-only connection fails on it.
     const Sql::ScopedConnection check(file, Maintenance::connectOptions(busyTimeoutMs));

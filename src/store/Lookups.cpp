@@ -41,9 +41,11 @@ QVariantList firstWhere(TDM &dm, TTable &table, const QString &statement, const 
 }
 
 // Fills a list from one field of every row, in primary order, reading that
-// field alone; the list is only replaced once the whole table has been read.
+// field alone. The list is emptied first: a table that cannot be read leaves
+// nothing of an earlier fill.
 void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, bool skipBlank = false)
 {
+    list.clear();
     opened(dm, table);
     QStringList order;
     for (const QString &key : table.keyFields())
@@ -53,14 +55,12 @@ void fillList(TDM &dm, QStringList &list, TTable &table, const QString &field, b
         QStringLiteral("SELECT ") + Sql::quoted(field) + QStringLiteral(" FROM ") + Sql::quoted(table.name())
             + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))),
         {}, table.name());
-    QStringList filled;
-    filled.reserve(rows.count());
+    list.reserve(rows.count());
     for (int i = 0; i < rows.count(); ++i) {
         const QString text = rows.value(i, 0).toString();
         if (!skipBlank || !text.trimmed().isEmpty())
-            filled.append(text);
+            list.append(text);
     }
-    list = filled;
 }
 
 // The statement that reads, in order, up to a bound number of distinct

@@ -1,5 +1,6 @@
 #include "store/Maintenance.h"
 
+#include "platform/WaitCursor.h"
 #include "store/EngineError.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
@@ -258,6 +259,7 @@ bool fileIsSound(const QSqlDatabase &db)
 
 void repair(const QSqlDatabase &db, const QString &table)
 {
+    const WaitCursor repairing;
     const ExclusiveLock lock(db, table);
     const RepairCopy copy(db.databaseName());
     buildCopy(db, copy.file(), table);

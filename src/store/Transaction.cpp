@@ -1,5 +1,6 @@
 #include "store/Transaction.h"
 
+#include "platform/WaitCursor.h"
 #include "store/Sql.h"
 
 #include <QHash>
@@ -27,10 +28,12 @@ Transaction::Transaction(const QSqlDatabase &db, const QString &table)
 {
     // Taking the write lock at the start lets a second till wait on the busy
     // timeout instead of failing in the middle of the work.
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        const WaitCursor waiting;
         Sql::write(m_db, u"BEGIN IMMEDIATE"_s, {}, table);
-    else
+    } else {
         Sql::write(m_db, u"SAVEPOINT "_s + savepointName(m_depth), {}, table);
+    }
     depths()[db.connectionName()] = m_depth + 1;
 }
 

@@ -1,5 +1,6 @@
 #include "store/Upgrade.h"
 
+#include "platform/WaitCursor.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
@@ -99,6 +100,7 @@ bool upgradeTable(const QSqlDatabase &db, const QString &table)
 {
     if (Schema::readVersion(db, table) != Version1_0)
         return false;
+    const WaitCursor rebuilding;
     const TableDef source = Schema::table(table, Version1_0);
     const TableDef target = Schema::table(table, Version1_1);
     Transaction transaction(db, table);

@@ -26,7 +26,13 @@ void TCompletingComboBox::setEntries(const QStringList &entries)
     const QString shown = currentText();
     clear();
     addItems(entries);
-    setEditText(shown);
+    showText(shown);
+}
+
+void TCompletingComboBox::showText(const QString &text)
+{
+    setCurrentIndex(findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    setEditText(text);
 }
 
 void TCompletingComboBox::setCompletionModel(TCompletionModel *model)

@@ -21,6 +21,9 @@ public:
     void setCompletionModel(TCompletionModel *model);
 
     void showPopup() override;
+    // Shows a text; the entry that reads the same becomes the current one,
+    // or none, so that Down goes on from what is shown.
+    void showText(const QString &text);
 
 signals:
     void left();

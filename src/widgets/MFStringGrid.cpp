@@ -6,14 +6,41 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
+namespace {
+// The keys that leave a cell: they complete its line and move on.
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The cell being typed into stands out from the lines around it.
+const QString openCellStyle =
+    QStringLiteral("QLineEdit { background: #fff3b0; color: black; border: 2px solid #2f6fbf; padding: 0 2px; }");
+}
+
 // Keys typed into an open cell editor go to the grid first, so that Tab,
 // Enter and the arrows complete the line whether or not a cell is being
-// edited; the editor keeps Left and Right while the caret is inside the text.
+// edited, and Ctrl+Delete removes the line.
 class GridCellDelegate final : public QStyledItemDelegate
 {
 public:
@@ -27,6 +54,8 @@ public:
                           const QModelIndex &index) const override
     {
         m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+            m_grid->prepareEditor(*line, index.column());
         return m_editor;
     }
 
@@ -34,10 +63,13 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            model->setData(index, LineBreaksToBlanks(line->text()), Qt::EditRole);
-        else
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line) {
             QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        model->setData(index, LineBreaksToBlanks(line->text()), Qt::EditRole);
+        m_grid->cellEdited(index.row(), index.column());
     }
 
 protected:
@@ -46,7 +78,7 @@ protected:
         auto *editor = qobject_cast<QLineEdit *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             const auto *press = static_cast<QKeyEvent *>(event);
-            if (isGridKey(editor, press->key())) {
+            if (isGridKey(*press)) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 m_grid->handleKey(press->key(), press->modifiers());
@@ -57,23 +89,11 @@ protected:
     }
 
 private:
-    static bool isGridKey(const QLineEdit *editor, int key)
+    static bool isGridKey(const QKeyEvent &press)
     {
-        switch (key) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
+        if (isNavigationKey(press.key()))
             return true;
-        case Qt::Key_Left:
-            return editor->cursorPosition() == 0 && !editor->hasSelectedText();
-        case Qt::Key_Right:
-            return editor->cursorPosition() == editor->text().size() && !editor->hasSelectedText();
-        default:
-            return false;
-        }
+        return press.key() == Qt::Key_Delete && (press.modifiers() & Qt::ControlModifier);
     }
 
     TMFStringGrid *m_grid;
@@ -85,8 +105,11 @@ TMFStringGrid::TMFStringGrid(QWidget *parent)
 {
     m_delegate = new GridCellDelegate(this);
     setItemDelegate(m_delegate);
+    // No editing on a click into the current cell: the view would wait a
+    // double-click's time before opening it and search the lines with what
+    // a scanner typed meanwhile.
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
-                    | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+                    | QAbstractItemView::DoubleClicked);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
     setSortingEnabled(false);
@@ -102,17 +125,57 @@ void TMFStringGrid::setColumnTitles(const QStringList &titles)
     setHorizontalHeaderLabels(titles);
     for (int row = 0; row < rowCount(); ++row)
         fillRow(row);
+    configureCells();
 }
 
 void TMFStringGrid::setEditableColumns(const QSet<int> &columns)
 {
     m_editableColumns = columns;
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int column = 0; column < columnCount(); ++column) {
+    configureCells();
+}
+
+void TMFStringGrid::setNumberColumns(const QSet<int> &columns)
+{
+    m_numberColumns = columns;
+    configureCells();
+}
+
+// Titles line up with their cells.
+void TMFStringGrid::configureCells()
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (QTableWidgetItem *title = horizontalHeaderItem(column))
+            title->setTextAlignment(cellAlignment(column));
+        for (int row = 0; row < rowCount(); ++row) {
             if (QTableWidgetItem *cell = item(row, column))
-                cell->setFlags(cellFlags(column));
+                configureCell(cell, column);
         }
     }
+}
+
+void TMFStringGrid::configureCell(QTableWidgetItem *cell, int column) const
+{
+    cell->setFlags(cellFlags(column));
+    cell->setTextAlignment(cellAlignment(column));
+}
+
+void TMFStringGrid::prepareEditor(QLineEdit &editor, int column) const
+{
+    editor.setStyleSheet(openCellStyle);
+    editor.setAlignment(cellAlignment(column));
+    if (!m_numberColumns.contains(column))
+        return;
+    const QString separator = QRegularExpression::escape(QLocale().decimalPoint());
+    const QRegularExpression number(QStringLiteral("\\d*(%1\\d*)?").arg(separator));
+    editor.setValidator(new QRegularExpressionValidator(number, &editor));
+}
+
+void TMFStringGrid::cellEdited(int row, int column)
+{
+    if (column != m_keyColumn || !cellText(row, column).isEmpty() || !rowHasText(row))
+        return;
+    setRowTexts(row, {});
+    emit linesChanged();
 }
 
 QString TMFStringGrid::cellText(int row, int column) const
@@ -146,24 +209,54 @@ void TMFStringGrid::clearCells()
     }
 }
 
+QStringList TMFStringGrid::rowTexts(int row) const
+{
+    QStringList texts;
+    for (int column = 0; column < columnCount(); ++column)
+        texts.append(cellText(row, column));
+    return texts;
+}
+
+// An empty list of texts empties the row.
+void TMFStringGrid::setRowTexts(int row, const QStringList &texts)
+{
+    for (int column = 0; column < columnCount(); ++column)
+        setCellText(row, column, texts.value(column));
+}
+
 void TMFStringGrid::sortRowsByColumn(int column, Qt::SortOrder order)
 {
     commitOpenEditor();
-    QList<QStringList> rows;
+    QList<QStringList> lines;
     for (int row = 0; row < rowCount(); ++row) {
-        QStringList texts;
-        for (int c = 0; c < columnCount(); ++c)
-            texts.append(cellText(row, c));
-        rows.append(texts);
+        if (rowHasText(row))
+            lines.append(rowTexts(row));
     }
-    std::stable_sort(rows.begin(), rows.end(), [column, order](const QStringList &a, const QStringList &b) {
+    std::stable_sort(lines.begin(), lines.end(), [column, order](const QStringList &a, const QStringList &b) {
         const int comparison = a.at(column).compare(b.at(column), Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? comparison < 0 : comparison > 0;
     });
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int c = 0; c < columnCount(); ++c)
-            setCellText(row, c, rows.at(row).at(c));
-    }
+    for (int row = 0; row < rowCount(); ++row)
+        setRowTexts(row, lines.value(row));
+}
+
+void TMFStringGrid::removeCurrentLine()
+{
+    const int removed = currentRow();
+    if (removed < 0)
+        return;
+    discardOpenEditor();
+    for (int row = removed; row < rowCount() - 1; ++row)
+        setRowTexts(row, rowTexts(row + 1));
+    setRowTexts(rowCount() - 1, {});
+    goToCell(removed, firstEditableColumn());
+    emit linesChanged();
+}
+
+// Typing never moves the cursor onto a line whose text starts with what was
+// typed, as item views otherwise do: a scan would go over that line.
+void TMFStringGrid::keyboardSearch(const QString &)
+{
 }
 
 void TMFStringGrid::keyPressEvent(QKeyEvent *event)
@@ -189,10 +282,15 @@ void TMFStringGrid::focusInEvent(QFocusEvent *event)
 
 bool TMFStringGrid::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    const bool control = modifiers & Qt::ControlModifier;
+    if (key == Qt::Key_Delete && control) {
+        removeCurrentLine();
+        return true;
+    }
     const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-    if (!tab || !(modifiers & Qt::ControlModifier))
+    if (!tab || !control)
         return handleNavigationKey(key);
-    if (currentRow() >= 0 && currentColumn() >= 0 && !completeCurrentRow())
+    if (!completeCurrentRow())
         return true;
     leaveGrid(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
     return true;
@@ -200,6 +298,9 @@ bool TMFStringGrid::handleKey(int key, Qt::KeyboardModifiers modifiers)
 
 bool TMFStringGrid::completeCurrentRow()
 {
+    if (currentRow() < 0 || currentColumn() < 0)
+        return true;
+    commitOpenEditor();
     m_completionRefused = false;
     emit rowCompletionRequested(currentRow(), currentColumn());
     if (!m_completionRefused)
@@ -227,28 +328,13 @@ void TMFStringGrid::leaveGrid(bool forward)
 void TMFStringGrid::mousePressEvent(QMouseEvent *event)
 {
     QTableWidget::mousePressEvent(event);
-    if (currentRow() >= 0 && currentColumn() >= 0)
-        completeCurrentRow();
+    completeCurrentRow();
 }
 
 bool TMFStringGrid::handleNavigationKey(int key)
 {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default:
+    if (!isNavigationKey(key) || currentRow() < 0 || currentColumn() < 0)
         return false;
-    }
-    if (currentRow() < 0 || currentColumn() < 0)
-        return false;
-    commitOpenEditor();
     if (!completeCurrentRow())
         return true;
     switch (key) {
@@ -317,8 +403,13 @@ void TMFStringGrid::moveToNextLine()
             return;
         insertRow(rowCount());
     }
+    setCurrentCell(row + 1, firstEditableColumn());
+}
+
+int TMFStringGrid::firstEditableColumn() const
+{
     const auto first = std::min_element(m_editableColumns.cbegin(), m_editableColumns.cend());
-    setCurrentCell(row + 1, first == m_editableColumns.cend() ? 0 : *first);
+    return first == m_editableColumns.cend() ? 0 : *first;
 }
 
 void TMFStringGrid::moveDown()
@@ -356,10 +447,15 @@ Qt::ItemFlags TMFStringGrid::cellFlags(int column) const
     return flags;
 }
 
+Qt::Alignment TMFStringGrid::cellAlignment(int column) const
+{
+    return (m_numberColumns.contains(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 QTableWidgetItem *TMFStringGrid::newCellItem(int column) const
 {
     auto *cell = new QTableWidgetItem;
-    cell->setFlags(cellFlags(column));
+    configureCell(cell, column);
     return cell;
 }
 
@@ -377,10 +473,22 @@ void TMFStringGrid::openEditorOnCurrentCell()
         edit(current);
 }
 
+// The next scan goes to a new line, never over one that was rung up before.
 void TMFStringGrid::sortByClickedTitle(int column)
 {
     m_sortOrder = (column == m_sortedColumn && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder
                                                                                    : Qt::AscendingOrder;
     m_sortedColumn = column;
     sortRowsByColumn(column, m_sortOrder);
+    goToFirstEmptyRow();
+}
+
+void TMFStringGrid::goToFirstEmptyRow()
+{
+    int row = 0;
+    while (row < rowCount() && rowHasText(row))
+        ++row;
+    if (row == rowCount())
+        insertRow(row);
+    goToCell(row, firstEditableColumn());
 }

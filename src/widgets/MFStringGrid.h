@@ -4,14 +4,15 @@
 #include <QSet>
 #include <QTableWidget>
 
+class GridCellDelegate;
+class QLineEdit;
+
 // The item grid of the selling screens: every cell a text, a title per
 // column in the header, editing only in the columns a screen chooses, and a
 // completion hook that runs before the grid moves away from a cell, so that a
 // line typed or scanned is finished where the cashier left it.
 //
 // Rows and columns count from 0 over the item rows (the header is not a row).
-class GridCellDelegate;
-
 class TMFStringGrid : public QTableWidget
 {
     Q_OBJECT
@@ -27,16 +28,28 @@ public:
     // Price, so Tab goes Item -> Quantity -> next row's Item.
     void setTabSteering(const QHash<int, int> &steering) { m_tabSteering = steering; }
 
+    // A line whose key cell (the sale screen's Item) is emptied is emptied
+    // whole: what is left of it would count without being a line.
+    void setKeyColumn(int column) { m_keyColumn = column; }
+    // Number columns are right-aligned, and their editors take only digits
+    // and the locale's decimal separator.
+    void setNumberColumns(const QSet<int> &columns);
+
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
     bool rowHasText(int row) const;
     // Empties every cell and keeps the number of rows.
     void clearCells();
-    // Sorts the rows by a column's text, letter case ignored.
+    // Sorts the lines by a column's text, letter case ignored; empty rows
+    // stay below the lines.
     void sortRowsByColumn(int column, Qt::SortOrder order);
+    // Takes the current line out; the lines below move up and an empty row
+    // is added at the end, so the number of rows stays.
+    void removeCurrentLine();
     // Makes a cell current and, when it is editable, opens its editor.
     void goToCell(int row, int column);
     void openEditorOnCurrentCell();
+    void keyboardSearch(const QString &search) override;
     // Hands the text of an open cell editor to its cell, so that what is read
     // is what the cashier sees, also when a button that takes no focus is used.
     void commitOpenEditor();
@@ -49,6 +62,8 @@ signals:
     // Before the grid acts on Tab, Enter or an arrow key, and after a mouse
     // press made a cell current: the screen completes the line here.
     void rowCompletionRequested(int row, int column);
+    // The grid itself emptied or removed a line.
+    void linesChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -62,10 +77,17 @@ private:
     // returns false for keys it leaves to the editor or the view.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     bool handleNavigationKey(int key);
-    // Emits rowCompletionRequested for the current cell; false when the
-    // handler refused the line (the cell is then open for correction).
+    // Emits rowCompletionRequested for the current cell, its open editor
+    // committed first; false when the handler refused the line (the cell is
+    // then open for correction).
     bool completeCurrentRow();
     void leaveGrid(bool forward);
+    void prepareEditor(QLineEdit &editor, int column) const;
+    void cellEdited(int row, int column);
+    QStringList rowTexts(int row) const;
+    void setRowTexts(int row, const QStringList &texts);
+    void goToFirstEmptyRow();
+    int firstEditableColumn() const;
     void discardOpenEditor();
     void moveAfterTab();
     void moveToNextLine();
@@ -73,11 +95,16 @@ private:
     void fillInsertedRows(const QModelIndex &parent, int first, int last);
     void fillRow(int row);
     Qt::ItemFlags cellFlags(int column) const;
+    Qt::Alignment cellAlignment(int column) const;
     QTableWidgetItem *newCellItem(int column) const;
+    void configureCells();
+    void configureCell(QTableWidgetItem *cell, int column) const;
     void sortByClickedTitle(int column);
 
     GridCellDelegate *m_delegate = nullptr;
     QSet<int> m_editableColumns;
+    QSet<int> m_numberColumns;
+    int m_keyColumn = -1;
     QHash<int, int> m_tabSteering;
     int m_sortedColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;

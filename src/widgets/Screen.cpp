@@ -94,10 +94,23 @@ TAmountEdit *Screen::amountBox(QAnyStringView name, AmountEntry entry, QWidget *
     return box;
 }
 
+QString Screen::hintNamingKey(const QString &hint, const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return hint;
+    return QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
+}
+
 QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, QStyle::StandardPixmap icon,
                                const QKeySequence &key)
 {
     return addToolAction(bar, name, hint, style()->standardIcon(icon), key);
+}
+
+QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, const QIcon &icon,
+                               const QKeySequence &key)
+{
+    return addToolAction(bar, name, hint, icon, key);
 }
 
 QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint)
@@ -110,7 +123,7 @@ QAction *Screen::addToolAction(QToolBar *bar, QAnyStringView name, const QString
 {
     QAction *action = bar->addAction(icon, hint);
     action->setObjectName(name);
-    action->setToolTip(hint);
+    action->setToolTip(hintNamingKey(hint, key));
     action->setShortcut(key);
     QWidget *button = bar->widgetForAction(action);
     button->setObjectName(name);

@@ -47,6 +47,8 @@ public:
     // A named amount box showing "0"; one that only shows a result is no
     // stop on the keyboard's way.
     static TAmountEdit *amountBox(QAnyStringView name, AmountEntry entry, QWidget *parent);
+    // A hint that names the key doing the same thing: "Print (Ctrl+P)".
+    static QString hintNamingKey(const QString &hint, const QKeySequence &key);
 
 protected:
     Screen(QAnyStringView name, QWidget *parent);
@@ -62,9 +64,12 @@ protected:
     void setHelp(std::function<void()> show);
 
     // A tool-bar button: an action with the component name, hint and key;
-    // the button the bar makes for it carries the name too. Tool-bar buttons
-    // take no focus, so they act on a cell or box being typed into.
+    // the button the bar makes for it carries the name too, and its hint
+    // names the key. Tool-bar buttons take no focus, so they act on a cell or
+    // box being typed into.
     QAction *addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, QStyle::StandardPixmap icon,
+                           const QKeySequence &key = {});
+    QAction *addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, const QIcon &icon,
                            const QKeySequence &key = {});
     QAction *addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint);
 

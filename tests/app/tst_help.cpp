@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -123,6 +124,14 @@ private slots:
         QListWidget *contents = list(window, u"lstContents"_s);
         QCOMPARE(texts(contents), (QStringList{u"About the program"_s, u"The control panel"_s}));
         QCOMPARE(contents->currentRow(), 1);
+    }
+
+    void theWindowFitsTheAvailableScreen()
+    {
+        const HelpWindow window;
+        const QSize room = window.screen()->availableGeometry().size();
+        QVERIFY(window.width() <= room.width() && window.height() <= room.height());
+        QVERIFY(window.height() >= 500);
     }
 
     void aMissingTopicOrHelpFileIsSaidInTheWindow()

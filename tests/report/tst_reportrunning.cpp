@@ -25,6 +25,14 @@ DataSelection recorded(QStringList &log, const QString &name)
     return {[&log, name] { log.append(name + QStringLiteral(" on")); },
             [&log, name] { log.append(name + QStringLiteral(" off")); }};
 }
+
+ReportRun runOf(Report &report, const QString &templatePath)
+{
+    ReportRun run;
+    run.report = &report;
+    run.templatePath = templatePath;
+    return run;
+}
 }
 
 class TestReportRunning : public QObject
@@ -95,9 +103,7 @@ private slots:
         writeFile(path, QStringLiteral("<p>[varStore]</p>[band frDBDataSet1]<p>[frDBDataSet1.Invoice] "
                                        "[frDBDataSet1.NetSale:0.00]</p>[/band]"));
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         run.output = static_cast<ReportOutput>(output);
         run.datasets = {{QStringLiteral("frDBDataSet1"),
                          fixture.rows(QStringLiteral("SELECT * FROM Sales"), QStringLiteral("Invoice=?"),
@@ -127,9 +133,7 @@ private slots:
         const QString path = env.root() + QStringLiteral("r.frf");
         writeFile(path, source);
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         run.datasets = {{QStringLiteral("frDBDataSet3"),
                          std::make_shared<ListRows>(QStringList{QStringLiteral("Invoice")},
                                                     std::vector<QVariantList>{{QStringLiteral("2403000001")}})}};
@@ -150,9 +154,7 @@ private slots:
         const QString path = env.root() + QStringLiteral("r.frf");
         writeFile(path, QStringLiteral("<p>receipt</p>"));
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         run.output = ReportOutput::Print;
         run.documentName = QStringLiteral("Receipt 2403000001");
         QVERIFY(RunReport(run));
@@ -183,9 +185,7 @@ private slots:
         writeFile(path, QStringLiteral("[band frDBDataSet3][frDBDataSet3.Invoice][/band]"));
         QStringList log;
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         run.datasets = {{QStringLiteral("frDBDataSet3"), std::make_shared<UnreadableRows>()}};
         run.selections = {recorded(log, QStringLiteral("Sales"))};
         QVERIFY_THROWS_EXCEPTION(AppError, RunReport(run));
@@ -209,9 +209,7 @@ private slots:
         writeFile(env.root() + QStringLiteral("r.frf"), source);
         QStringList log;
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = env.root() + QStringLiteral("r.frf");
+        ReportRun run = runOf(report, env.root() + QStringLiteral("r.frf"));
         run.selections = {recorded(log, QStringLiteral("Items")),
                           {nullptr, [] { throw AppError(QStringLiteral("Sales is locked")); }},
                           recorded(log, QStringLiteral("Refunds"))};
@@ -231,9 +229,7 @@ private slots:
         const QString path = env.root() + QStringLiteral("first.frf");
         writeFile(path, QStringLiteral("first template"));
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         QVERIFY(RunReport(run));
         run.templatePath = env.root() + QStringLiteral("missing.frf");
         QVERIFY(RunReport(run));
@@ -251,9 +247,7 @@ private slots:
                                       {QStringLiteral("Mon"), QStringLiteral("70")},
                                       {QStringLiteral("Tue"), QStringLiteral("-5")}};
         Report report;
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         run.setGrid(2, 3, [&grid](int column, int row) { return grid[row][column]; });
         QVERIFY(RunReport(run));
         QCOMPARE(env.printing().previewed.first().toCsv(), QStringLiteral(";Sales\nMon;70\nTue;-5\n"));
@@ -270,9 +264,7 @@ private slots:
         Report report;
         report.dataset(QStringLiteral("frDBDataSet3"))
             .setSource(std::make_shared<ListRows>(QStringList{QStringLiteral("Invoice")}, std::vector<QVariantList>{}));
-        ReportRun run;
-        run.report = &report;
-        run.templatePath = path;
+        ReportRun run = runOf(report, path);
         run.output = ReportOutput::Print;
         QVERIFY(RunReport(run));
         QVERIFY(env.printing().printed.isEmpty());

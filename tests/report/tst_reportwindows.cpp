@@ -8,10 +8,12 @@
 #include "app/HelpIndex.h"
 #include "platform/AppError.h"
 
+#include "IconTheme.h"
 #include "ReportFixture.h"
 #include "ScreenDriver.h"
 #include "TestEnvironment.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
@@ -166,6 +169,54 @@ private slots:
         preview.trigger(QStringLiteral("actOpen"));
         QCOMPARE(env.dialogs().lastText(), QStringLiteral("Unable to read ") + env.root() + QStringLiteral("missing.kvp"));
         QCOMPARE(window.report().toPlainText(), QStringLiteral("Kept\n"));
+    }
+
+    // Neither window asks for more room than the screen has.
+    void theWindowsFitTheAvailableScreen()
+    {
+        TestEnvironment env;
+        PreviewWindow preview(threePages());
+        Report report;
+        ReportDesigner designer(report);
+        for (QWidget *window : {static_cast<QWidget *>(&preview), static_cast<QWidget *>(&designer)}) {
+            const QSize room = window->screen()->availableGeometry().size();
+            QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+                     qPrintable(window->objectName()));
+            QVERIFY(window->width() >= room.width() * 3 / 4);
+        }
+    }
+
+    // Print and Close show the desktop theme's pictures, or our drawings.
+    void previewPrintAndCloseShowWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("themeName");
+        QTest::addColumn<QString>("ownName");
+        QTest::newRow("print") << QStringLiteral("actPrint") << QStringLiteral("Print (Ctrl+P)")
+                               << QStringLiteral("document-print") << QStringLiteral("print");
+        QTest::newRow("close") << QStringLiteral("actClose") << QStringLiteral("Close (Esc)")
+                               << QStringLiteral("window-close") << QStringLiteral("close");
+    }
+
+    void previewPrintAndCloseShowWhatTheyDo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, themeName);
+        QFETCH(QString, ownName);
+        TestEnvironment env;
+        {
+            const TestIconTheme theme(env.root(), {themeName});
+            PreviewWindow window(threePages());
+            QCOMPARE(ScreenDriver(window).child<QAction>(action)->icon().name(), themeName);
+            QTEST(ScreenDriver(window).child<QAction>(action)->toolTip(), "hint");
+        }
+        const TestIconTheme bare(env.root() + QStringLiteral("bare"), {});
+        PreviewWindow window(threePages());
+        const QImage drawn(QStringLiteral(":/icons/24/%1.png").arg(ownName));
+        QCOMPARE(ScreenDriver(window).child<QAction>(action)->icon().pixmap(24).toImage().convertToFormat(
+                     QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
     }
 
     void designerPreviewsAndReportsErrors()

@@ -11,16 +11,18 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
+#include "IconTheme.h"
 #include "Modal.h"
 #include "StoreFixture.h"
 #include "ScreenDriver.h"
 
-#include <QHeaderView>
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QPointer>
 #include <QToolButton>
@@ -130,7 +132,11 @@ private slots:
         const QList<int> widths{105, 321, 64, 64};
         for (int column = 0; column < 4; ++column) {
             QCOMPARE(grid->horizontalHeaderItem(column)->text(), titles[column]);
-            QCOMPARE(grid->columnWidth(column), widths[column]);
+            // Description takes the room the window gives the grid.
+            if (column == 1)
+                QVERIFY(grid->columnWidth(column) >= widths[column]);
+            else
+                QCOMPARE(grid->columnWidth(column), widths[column]);
         }
         QCOMPARE(grid->currentRow(), 0);
         QCOMPARE(grid->currentColumn(), 0);
@@ -150,10 +156,12 @@ private slots:
         }
         QVERIFY(!screen.child(u"edtCashTendered"_s)->isEnabled());
         QVERIFY(!screen.child(u"edtChange"_s)->isEnabled());
-        const QList<QPair<QString, QString>> hints{{u"ToolButton1"_s, u"New sale"_s},
+        const QList<QPair<QString, QString>> hints{{u"ToolButton1"_s, u"New sale (Ctrl+N)"_s},
                                                    {u"btnCancel"_s, u"Cancel sale"_s},
-                                                   {u"btnPrint"_s, u"Print reciept"_s},
-                                                   {u"btnHome"_s, u"Return to control panel"_s}};
+                                                   {u"btnPrint"_s, u"Print reciept (Ctrl+P)"_s},
+                                                   {u"btnRemoveLine"_s, u"Remove line (Ctrl+Del)"_s},
+                                                   {u"btnHome"_s, u"Return to control panel (Alt+H)"_s},
+                                                   {u"ToolButton2"_s, u"Help (F1)"_s}};
         for (const auto &[name, hint] : hints)
             QCOMPARE(screen.child<QToolButton>(name)->toolTip(), hint);
         QCOMPARE(screen.child<QLabel>(u"lblCashTendered"_s)->text(), u"Cash tendered:"_s);
@@ -310,14 +318,146 @@ private slots:
             QCOMPARE(screen.openEditor()->selectedText(), code);
     }
 
+    // Letters cannot be typed into Quantity; a cell that holds no number
+    // all the same (given by other means than typing) stops the totals.
     void aQuantityThatIsNoNumberStopsTheTotals()
     {
         SaleStoreFixture store;
         SaleScreen screen;
         screen.type(u"P1"_s);
         screen.typeAt(0, 2, u"abc"_s);
+        QCOMPARE(screen.line(0).at(2), u"1"_s);
+        screen.typeAt(0, 2, u"2x"_s);
+        QCOMPARE(screen.line(0).at(2), u"2"_s);
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"6.20"_s);
+        QVERIFY(store.env().dialogs().shown.isEmpty());
+        screen.grid()->setCellText(0, 2, u"abc"_s);
+        screen.grid()->goToCell(0, 2);
+        QTest::keyClick(screen.openEditor(), Qt::Key_Down);
         QCOMPARE(store.env().dialogs().lastText(), u"'abc' is not a valid floating point value"_s);
-        QCOMPARE(screen.text(u"edtSubTotal"_s), u"3.10"_s);
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"6.20"_s);
+    }
+
+    // A code typed and left with an arrow key is looked up, wherever the caret is.
+    void leftAndRightCompleteTheLineBeingTyped_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("left") << int(Qt::Key_Left);
+        QTest::newRow("right") << int(Qt::Key_Right);
+    }
+
+    void leftAndRightCompleteTheLineBeingTyped()
+    {
+        QFETCH(int, key);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P2"_s, Qt::Key(key));
+        QCOMPARE(screen.line(0), (QStringList{u"P2"_s, u"Glue"_s, u"1"_s, u"4.99"_s}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"4.99"_s);
+    }
+
+    // Nothing of a line stays behind to count in the total once its item is gone.
+    void aLineIsTakenOutByClearingItsItemOrByCtrlDelete_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("item cleared") << false << QStringList{u"P1"_s, QString(), u"P3"_s, QString()};
+        QTest::newRow("Ctrl+Delete") << true << QStringList{u"P1"_s, u"P3"_s, QString(), QString()};
+    }
+
+    void aLineIsTakenOutByClearingItsItemOrByCtrlDelete()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QStringList, items);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        for (const QString &item : {u"P1"_s, u"P2"_s, u"P3"_s})
+            screen.type(item);
+        screen.grid()->goToCell(1, 0);
+        QLineEdit *item = screen.openEditor();
+        if (byKey) {
+            QTest::keyClick(item, Qt::Key_Delete, Qt::ControlModifier);
+        } else {
+            item->selectAll();
+            QTest::keyClick(item, Qt::Key_Backspace);
+            QTest::keyClick(item, Qt::Key_Down);
+        }
+        QStringList shown;
+        for (int row = 0; row < 4; ++row)
+            shown.append(screen.line(row).at(0));
+        QCOMPARE(shown, items);
+        QVERIFY(!screen.grid()->rowHasText(byKey ? 2 : 1));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"16.47"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QCOMPARE(store.scalar(u"SELECT group_concat(ProductID, ' ') FROM SaleItems"_s).toString(), u"P1 P3"_s);
+    }
+
+    // Sorting puts the empty rows below the lines and the cursor on the first
+    // of them, so the next scan adds a line instead of replacing one.
+    void theScanAfterSortingAddsALine()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P2"_s);
+        screen.type(u"P1"_s);
+        QHeaderView *titles = screen.grid()->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(0) + 10, titles->height() / 2));
+        for (const QString &item : {u"P3"_s, u"070123456789"_s})
+            screen.type(item);
+        QStringList shown;
+        for (int row = 0; row < 4; ++row)
+            shown.append(screen.line(row).at(0));
+        QCOMPARE(shown, (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P1"_s}));
+        QCOMPARE(screen.text(u"edtSubTotal"_s), u"24.56"_s);
+    }
+
+    void numbersAreRightAlignedAndTheOpenCellStandsOut()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.type(u"P1"_s);
+        TMFStringGrid *grid = screen.grid();
+        for (int column : {2, 3})
+            QVERIFY(grid->item(0, column)->textAlignment() & Qt::AlignRight);
+        QVERIFY(grid->item(0, 1)->textAlignment() & Qt::AlignLeft);
+        const QImage shown = grid->viewport()->grab().toImage();
+        const auto colourAt = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            return shown.pixelColor(cell.right() - 6, cell.center().y());
+        };
+        QCOMPARE(grid->currentRow(), 1);
+        QVERIFY(colourAt(1) != colourAt(2));
+    }
+
+    // Down from a list box takes the entry after the one shown, the first
+    // when the text shown is none of its entries; also after New sale.
+    void downInAListBoxTakesTheNextEntry_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty discount type") << u"cboDiscountType"_s << QString() << u"Senior"_s;
+        QTest::newRow("typed discount type") << u"cboDiscountType"_s << u"Friend"_s << u"Senior"_s;
+        QTest::newRow("discount") << u"cboDiscount"_s << u"0%"_s << u"10%"_s;
+        QTest::newRow("coupon") << u"cboCoupon"_s << u"0"_s << u"1"_s;
+    }
+
+    void downInAListBoxTakesTheNextEntry()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        SaleStoreFixture store;
+        SaleScreen screen;
+        auto *list = screen.child<QComboBox>(box);
+        for (int sale = 0; sale < 2; ++sale) {
+            screen.setText(box, shown);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTEST(list->currentText(), "next");
+            QTest::keyClick(list, Qt::Key_Down);
+            screen.click(u"ToolButton1"_s);
+        }
     }
 
     void changeAndThePaymentMethodRule()
@@ -346,7 +486,9 @@ private slots:
         screen.setText(u"cboDiscountType"_s, u"Staff"_s);
         screen.choosePayment(0);
         screen.tender(u"50"_s);
+        store.env().dialogs().answers.enqueue(Dialogs::Yes);
         screen.click(u"ToolButton1"_s);
+        QCOMPARE(store.env().dialogs().shown.size(), 1);
         QCOMPARE(screen.grid()->rowCount(), 5);
         for (int row = 0; row < 5; ++row)
             QVERIFY(!screen.grid()->rowHasText(row));
@@ -382,6 +524,163 @@ private slots:
         QTest::keyClick(screen.openEditor(), Qt::Key_Tab);
         for (int row = 0; row < 5; ++row)
             QVERIFY(!screen.grid()->rowHasText(row));
+    }
+
+    // The desktop theme's picture of each command, or our drawing of it.
+    void toolBarPicturesShowTheCommands_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("themeName");
+        QTest::addColumn<QString>("ownName");
+        QTest::newRow("print") << u"btnPrint"_s << u"document-print"_s << u"print"_s;
+        QTest::newRow("remove line") << u"btnRemoveLine"_s << u"list-remove"_s << u"remove-line"_s;
+        QTest::newRow("home") << u"btnHome"_s << u"go-home"_s << u"home"_s;
+        QTest::newRow("help") << u"ToolButton2"_s << u"help-contents"_s << u"help"_s;
+    }
+
+    void toolBarPicturesShowTheCommands()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, themeName);
+        QFETCH(QString, ownName);
+        SaleStoreFixture store;
+        {
+            const TestIconTheme theme(store.env().root(), {themeName});
+            SaleScreen screen;
+            QCOMPARE(screen.child<QAction>(button)->icon().name(), themeName);
+        }
+        const TestIconTheme bare(store.env().root() + u"bare"_s, {});
+        SaleScreen screen;
+        const QImage drawn(u":/icons/24/%1.png"_s.arg(ownName));
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(screen.child<QAction>(button)->icon().pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Home, its key, the window's close button (and Alt+F4), Cancel sale and
+    // New sale all ask before they throw away lines that were not stored.
+    void leavingAsksBeforeDiscardingLinesNotStored_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("closes");
+        for (const auto &[way, closes] : {std::pair{u"Home"_s, true}, {u"Alt+H"_s, true}, {u"close"_s, true},
+                                          {u"Cancel sale"_s, false}, {u"New sale"_s, false}})
+            QTest::newRow(qPrintable(way)) << way << closes;
+    }
+
+    void leavingAsksBeforeDiscardingLinesNotStored()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, closes);
+        SaleStoreFixture store;
+        FakeDialogs &dialogs = store.env().dialogs();
+        SaleScreen screen;
+        screen.sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
+        const auto leave = [&] {
+            if (way == u"Home"_s)
+                screen.click(u"btnHome"_s);
+            else if (way == u"Alt+H"_s)
+                screen.pressKey(Qt::Key_H, Qt::AltModifier);
+            else if (way == u"close"_s)
+                screen.sale.close();
+            else
+                screen.click(way == u"New sale"_s ? u"ToolButton1"_s : u"btnCancel"_s);
+        };
+        screen.type(u"P1"_s);
+        dialogs.answers.enqueue(Dialogs::No);
+        leave();
+        QCOMPARE(dialogs.shownTexts(), QStringList{u"This sale has not been stored. Throw its items away?"_s});
+        QVERIFY(screen.sale.isVisible());
+        QCOMPARE(screen.line(0).at(0), u"P1"_s);
+
+        dialogs.answers.enqueue(Dialogs::Yes);
+        leave();
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(screen.sale.isVisible(), !closes);
+        QVERIFY(closes || !screen.grid()->rowHasText(0));
+    }
+
+    void leavingAnEmptyOrStoredSaleAsksNothing()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.click(u"btnCancel"_s);
+        screen.type(u"P1"_s);
+        screen.choosePayment(1);
+        screen.print();
+        QVERIFY(screen.sale.ReceiptPrinted);
+        screen.sale.close();
+        QVERIFY(!screen.sale.isVisible());
+        QVERIFY(store.env().dialogs().shown.isEmpty());
+    }
+
+    // The window can be resized and maximised; the grid and its Description
+    // take the room, and the size is what the next sale screen opens at.
+    void theScreenGrowsWithItsWindowAndRemembersItsSize()
+    {
+        SaleStoreFixture store;
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize small(660, 500);
+        const QSize large(room.width() - 20, room.height() - 40);
+        {
+            SaleScreen screen;
+            QVERIFY(screen.sale.windowFlags() & Qt::WindowMaximizeButtonHint);
+            QVERIFY(screen.sale.isSizeGripEnabled());
+            QVERIFY(screen.sale.width() <= room.width() && screen.sale.height() <= room.height());
+            TMFStringGrid *grid = screen.grid();
+            // The grid's width and height, then its columns' widths.
+            const auto measuresAt = [&](const QSize &size) {
+                screen.sale.resize(size);
+                QCoreApplication::sendPostedEvents();
+                return QList<int>{grid->width(), grid->height(), grid->columnWidth(0), grid->columnWidth(1),
+                                  grid->columnWidth(2), grid->columnWidth(3)};
+            };
+            const QList<int> before = measuresAt(small);
+            const QList<int> after = measuresAt(large);
+            QCOMPARE(screen.sale.size(), large);
+            QVERIFY(after.at(0) > before.at(0));
+            QCOMPARE(after.at(3) - before.at(3), after.at(0) - before.at(0));
+            QVERIFY(after.at(1) > before.at(1));
+            QCOMPARE(after.at(2), before.at(2));
+            QCOMPARE(after.mid(4), before.mid(4));
+            screen.click(u"btnHome"_s);
+        }
+        QCOMPARE(store.config().saleScreenSize(), large);
+        store.config().SaveUserSettings();
+        store.config().setSaleScreenSize(QSize());
+        store.config().LoadUserSettings();
+        QCOMPARE(store.config().saleScreenSize(), large);
+        SaleScreen next;
+        QCOMPARE(next.sale.size(), large);
+    }
+
+    // A size remembered on a larger screen is fitted to this one.
+    void aRememberedSizeIsFittedToTheScreen()
+    {
+        SaleStoreFixture store;
+        store.config().setSaleScreenSize(QSize(4000, 3000));
+        SaleScreen screen;
+        const QSize room = screen.sale.screen()->availableGeometry().size();
+        QVERIFY(screen.sale.width() <= room.width() && screen.sale.height() <= room.height());
+    }
+
+    // The grand total and the change are read from the customer's side of
+    // the counter: twice the size of the other texts at least, and shown
+    // whole. The lines are a size larger too.
+    void theTotalAndTheChangeReadFromAfar()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        QVERIFY(screen.grid()->font().pointSizeF() >= 1.2 * screen.sale.font().pointSizeF());
+        for (const QString &name : {u"edtGrandTotal"_s, u"edtChange"_s}) {
+            auto *box = screen.child<QLineEdit>(name);
+            QVERIFY(box->font().pointSizeF() >= 2 * screen.sale.font().pointSizeF());
+            QVERIFY(box->font().bold());
+            const QFontMetrics metrics(box->font());
+            QVERIFY(box->height() >= metrics.height());
+            QVERIFY(box->width() >= metrics.horizontalAdvance(u"99999.99"_s));
+        }
     }
 
     void escapeKeepsTheSale()
@@ -712,6 +1011,68 @@ private slots:
         screen.pressKey(Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(store.env().printing().previewed.size(), 2);
         QCOMPARE(store.count(u"Sales"_s), 1);
+    }
+
+    // F5, F6, ... choose the payment methods in their order; cash chosen so
+    // finishes the line being typed and goes on to the cash tendered.
+    void paymentMethodsHaveKeys()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
+        const QList<QRadioButton *> methods = screen.child(u"rgPaymentMethod"_s)->findChildren<QRadioButton *>();
+        QCOMPARE(methods.at(0)->text(), u"Cash (F5)"_s);
+        QCOMPARE(methods.at(2)->text(), u"Debit (F7)"_s);
+        screen.type(u"P1"_s);
+        QTest::keyClicks(screen.openEditor(), u"P2"_s);
+        screen.pressKey(Qt::Key_F6);
+        QCOMPARE(screen.child<TRadioGroup>(u"rgPaymentMethod"_s)->itemIndex(), 1);
+        QVERIFY(!screen.child(u"edtCashTendered"_s)->isEnabled());
+        screen.pressKey(Qt::Key_F5);
+        QCOMPARE(screen.child<TRadioGroup>(u"rgPaymentMethod"_s)->itemIndex(), 0);
+        QCOMPARE(screen.line(1), (QStringList{u"P2"_s, u"Glue"_s, u"1"_s, u"4.99"_s}));
+        QVERIFY(screen.child(u"edtCashTendered"_s)->hasFocus());
+        screen.typeKeys(u"10"_s);
+        screen.pressKey(Qt::Key_Return);
+        QCOMPARE(screen.text(u"edtChange"_s), u"1.34"_s);
+    }
+
+    // Tab enters the payment methods at the chosen one, or at the first when
+    // none is chosen, and the arrow keys choose as they move.
+    void arrowKeysChooseThePaymentMethod()
+    {
+        SaleStoreFixture store;
+        SaleScreen screen;
+        screen.sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.sale));
+        auto *group = screen.child<TRadioGroup>(u"rgPaymentMethod"_s);
+        const QList<QRadioButton *> methods = group->findChildren<QRadioButton *>();
+        screen.type(u"P1"_s);
+        screen.choosePayment(2);
+        store.env().dialogs().answers.enqueue(Dialogs::Yes);
+        screen.click(u"ToolButton1"_s);
+        screen.type(u"P1"_s);
+        screen.child(u"cboCoupon"_s)->setFocus();
+        screen.pressKey(Qt::Key_Tab);
+        QVERIFY(methods.at(0)->hasFocus());
+        QCOMPARE(group->itemIndex(), -1);
+        screen.pressKey(Qt::Key_Down);
+        QCOMPARE(group->itemIndex(), 1);
+        QVERIFY(methods.at(1)->hasFocus());
+        screen.pressKey(Qt::Key_Up);
+        screen.pressKey(Qt::Key_Up);
+        QCOMPARE(group->itemIndex(), 0);
+        QVERIFY(screen.child(u"edtCashTendered"_s)->isEnabled());
+        // The cashier's "Up, Tab, 10" lands in the cash tendered, not in the grid.
+        screen.pressKey(Qt::Key_Tab);
+        QVERIFY(screen.child(u"edtCashTendered"_s)->hasFocus());
+        screen.typeKeys(u"10"_s);
+        QCOMPARE(screen.text(u"edtCashTendered"_s), u"10"_s);
+        QVERIFY(!screen.grid()->rowHasText(1));
+        screen.child(u"cboCoupon"_s)->setFocus();
+        screen.pressKey(Qt::Key_Tab);
+        QVERIFY(methods.at(0)->hasFocus());
     }
 
     void aFailedCompletionStoresNothingAndSaysWhy_data()

@@ -6,6 +6,7 @@
 #include "config/Config.h"
 #include "store/EngineError.h"
 #include "store/Sql.h"
+#include "store/Transaction.h"
 #include "store/fDM.h"
 
 #include <QDir>
@@ -285,6 +286,24 @@ private slots:
         second.join();
         QCOMPARE(secondResult, u"stored"_s);
         QCOMPARE(Sql::scalar(first.db(), u"SELECT count(*) FROM Stores"_s).toInt(), 2);
+    }
+
+    // Waiting for another till's lock shows the wait cursor: at the data
+    // check and when a transaction starts, also when the wait ends in failure.
+    void waitingForAnotherTillShowsTheWaitCursor()
+    {
+        const QString file = env->dataFolder() + u"kvtl.db"_s;
+        StoreFile first(file);
+        StoreFile second(file, StoreFile::Build::Nothing, 50);
+        FakeBusyCursor &cursor = env->busyCursor();
+        cursor.shown = 0;
+        QVERIFY(DataFilesPresent(env->dataFolder(), 50));
+        QCOMPARE(cursor.shown.load(), 1);
+        Sql::run(first.db(), u"BEGIN IMMEDIATE"_s);
+        QVERIFY_THROWS_EXCEPTION(EDBEngineError, Transaction(second.db()));
+        QCOMPARE(cursor.shown.load(), 2);
+        QCOMPARE(cursor.depth.load(), 0);
+        Sql::run(first.db(), u"ROLLBACK"_s);
     }
 
     void aTillThatWaitsTooLongIsDeniedAccess()

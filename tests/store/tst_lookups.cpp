@@ -228,14 +228,15 @@ private slots:
         QCOMPARE(Sql::keptStatements(db), kept);
     }
 
-    // A list filler whose table fails to open leaves the list as it was.
-    void aFailingFillerLeavesTheList()
+    // A list filler empties the list first, so that entries of an earlier
+    // fill are never offered as if they came from a table that failed to open.
+    void aFailingFillerLeavesTheListEmpty()
     {
         StoreFixture store;
         store.exec(u"DROP TABLE Suppliers"_s);
-        QStringList list{u"kept"_s};
+        QStringList list{u"old"_s};
         QVERIFY_THROWS_EXCEPTION(std::exception, FillSupplierList(store.dm(), list));
-        QCOMPARE(list, QStringList{u"kept"_s});
+        QVERIFY(list.isEmpty());
     }
 };
 

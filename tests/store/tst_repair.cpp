@@ -57,6 +57,15 @@ class TestRepair : public QObject
         QVERIFY(!fileIsSound());
     }
 
+    // The catalogue and the store list are open when an index of the
+    // catalogue is damaged under them.
+    void damageIndexUnderOpenTables(TDM &dm)
+    {
+        dm.OpenTable(dm.tblProducts);
+        dm.OpenTable(dm.tblStores);
+        damagePageOf(u"Products_UPCCode"_s);
+    }
+
     bool fileIsSound() const
     {
         StoreFile store(file(), StoreFile::Build::Nothing);
@@ -115,11 +124,15 @@ private slots:
         DamagePageOf(file(), index);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
+        env->busyCursor().shown = 0;
         dm.OpenTable(dm.tblProducts);
-        QVERIFY(env->dialogs().shownTexts().isEmpty());
         QCOMPARE(dm.tblProducts.count(), 9);
         QCOMPARE(dm.tblProducts.findKey({chainCode()}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
         QCOMPARE(dm.tblProducts.findKey({u"LUBE"_s})->asFloat(u"SellingPrice"_s), 9.5);
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+        // The repair may take long: the wait cursor shows meanwhile.
+        QVERIFY(env->busyCursor().shown > 0);
+        QCOMPARE(env->busyCursor().depth.load(), 0);
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         dm.OpenTable(dm.tblCustomers);
         TRecord customer = dm.tblCustomers.newRecord();
@@ -248,9 +261,7 @@ private slots:
     {
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
-        dm.OpenTable(dm.tblProducts);
-        dm.OpenTable(dm.tblStores);
-        damagePageOf(u"Products_UPCCode"_s);
+        damageIndexUnderOpenTables(dm);
         const auto addStoreAndFindChain = [&dm] {
             dm.tblStores.appendRecord({u"S9"_s, u"Kiosk"_s, 1});
             return ProductIDByUPC(dm, chainCode());
@@ -271,9 +282,7 @@ private slots:
     {
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
-        dm.OpenTable(dm.tblProducts);
-        dm.OpenTable(dm.tblStores);
-        damagePageOf(u"Products_UPCCode"_s);
+        damageIndexUnderOpenTables(dm);
         int runs = 0;
         const QString found = dm.withTransaction([&] {
             ++runs;

@@ -105,6 +105,25 @@ private slots:
         QCOMPARE(dm.tblSales.fieldNames().indexOf(u"StoreID"_s), 21);
     }
 
+    // An upgrade may take long: the wait cursor shows meanwhile, and goes
+    // also when the upgrade fails.
+    void theUpgradeShowsTheWaitCursor()
+    {
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        verifyVersions(dm.DB(), Version1_1);
+        const int shownBefore = env->busyCursor().shown;
+        QVERIFY(shownBefore > 0);
+        QCOMPARE(env->busyCursor().depth.load(), 0);
+
+        Sql::run(dm.DB(), u"UPDATE SchemaVersions SET Major = 1, Minor = 0 WHERE TableName = 'Customers'"_s);
+        Sql::run(dm.DB(), u"DROP TABLE Customers"_s);
+        dm.UpgradeDatabase();
+        QVERIFY(!env->dialogs().shownTexts().isEmpty());
+        QVERIFY(env->busyCursor().shown > shownBefore);
+        QCOMPARE(env->busyCursor().depth.load(), 0);
+    }
+
     void upgradedRefundsAreKeyedByStore()
     {
         TConfig config;

@@ -5,12 +5,14 @@
 #include "platform/Printing.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
+#include "platform/WaitCursor.h"
 #include "report/PreparedReport.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // A clock that stands still at the time a test sets.
@@ -102,4 +104,19 @@ private:
         if (whileShown)
             whileShown();
     }
+};
+
+// Counts the times the wait cursor was shown and how many shows are not yet
+// restored. Tills in other threads of a test may show it too.
+class FakeBusyCursor final : public BusyCursor
+{
+public:
+    std::atomic<int> shown = 0;
+    std::atomic<int> depth = 0;
+    void show() override
+    {
+        ++shown;
+        ++depth;
+    }
+    void restore() override { --depth; }
 };

@@ -30,6 +30,7 @@ TestEnvironment::TestEnvironment()
     m_system = installDouble<System, FakeSystem>(m_oldSystem);
     m_shell = installDouble<Shell, FakeShell>(m_oldShell);
     m_printing = installDouble<Printing, FakePrinting>(m_oldPrinting);
+    m_busyCursor = installDouble<BusyCursor, FakeBusyCursor>(m_oldBusyCursor);
 
     QDir(root()).mkpath(QStringLiteral("share/Kestrelvane/KVTL"));
     QDir(root()).mkpath(QStringLiteral("tmp"));
@@ -44,6 +45,7 @@ TestEnvironment::TestEnvironment()
 TestEnvironment::~TestEnvironment()
 {
     QDir::setCurrent(m_previousWorkingFolder);
+    restore(m_oldBusyCursor);
     restore(m_oldPrinting);
     restore(m_oldShell);
     restore(m_oldSystem);

@@ -33,6 +33,7 @@ public:
     FakeSystem &system() { return *m_system; }
     FakeShell &shell() { return *m_shell; }
     FakePrinting &printing() { return *m_printing; }
+    FakeBusyCursor &busyCursor() { return *m_busyCursor; }
 
 private:
     QTemporaryDir m_root;
@@ -42,9 +43,11 @@ private:
     FakeSystem *m_system;
     FakeShell *m_shell;
     FakePrinting *m_printing;
+    FakeBusyCursor *m_busyCursor;
     std::unique_ptr<Dialogs> m_oldDialogs;
     std::unique_ptr<Clock> m_oldClock;
     std::unique_ptr<System> m_oldSystem;
     std::unique_ptr<Shell> m_oldShell;
     std::unique_ptr<Printing> m_oldPrinting;
+    std::unique_ptr<BusyCursor> m_oldBusyCursor;
 };

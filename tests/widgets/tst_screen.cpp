@@ -200,13 +200,15 @@ private slots:
         const ScreenDriver driver(screen);
         QCOMPARE(driver.child<QAction>(u"btnPrint"_s), print);
         auto *button = driver.child<QToolButton>(u"btnPrint"_s);
-        QCOMPARE(button->toolTip(), u"Print reciept"_s);
+        QCOMPARE(button->toolTip(), u"Print reciept (Ctrl+P)"_s);
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QCOMPARE(print->shortcut(), QKeySequence(QKeySequence::Print));
         QVERIFY(!print->icon().isNull());
         driver.click(u"btnPrint"_s);
         QCOMPARE(triggered, 1);
-        QVERIFY(screen.addToolButton(bar, "btnPlain", u"Plain"_s)->icon().isNull());
+        QAction *plain = screen.addToolButton(bar, "btnPlain", u"Plain"_s);
+        QVERIFY(plain->icon().isNull());
+        QCOMPARE(plain->toolTip(), u"Plain"_s);
     }
 
     // Destroying a shown window moves the focus out of its boxes after the
