@@ -41,13 +41,12 @@ QLineEdit *shownBox(const QString &name, QWidget *parent)
 }
 
 TfrmCashCount::TfrmCashCount(QWidget *parent)
-    : Screen("frmCashCount", parent)
+    : TillScreen("frmCashCount", HelpTopic, parent)
 {
-    setHelpTopic(HelpTopic);
     setWindowTitle(u"Cash Count"_s);
     resize(625, 411);
-    auto *layout = new QVBoxLayout(this);
     buildToolBar();
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     buildLines(grid, 0, FirstRoll - 1, 0, 0);
@@ -73,24 +72,16 @@ TfrmCashCount::TfrmCashCount(QWidget *parent)
 
 void TfrmCashCount::buildToolBar()
 {
-    auto *bar = named(new QToolBar(this), "ToolBar1");
-    layout()->addWidget(bar);
+    QToolBar *bar = addToolBar();
     QAction *clear = addToolButton(bar, "ToolButton1", u"Clear fields"_s, QStyle::SP_DialogResetButton);
-    QAction *save = addToolButton(bar, "btnCancel", u"Save  cash count"_s, QStyle::SP_DialogSaveButton,
-                                  QKeySequence::Save);
-    QAction *preview = addToolButton(bar, "btnPrint", u"Print preview  cash count"_s, QStyle::SP_FileDialogContentsView);
-    QAction *print = addToolButton(bar, "btnCustHist", u"Print cash count"_s, QStyle::SP_DialogApplyButton,
-                                   QKeySequence::Print);
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", u"Return to control panel"_s, QStyle::SP_DirHomeIcon);
-    bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", u"Help"_s, QStyle::SP_DialogHelpButton);
+    QAction *save = addSaveButton(bar);
+    QAction *preview = addPreviewButton(bar);
+    QAction *print = addPrintButton(bar);
+    addHomeAndHelpButtons(bar);
     connectGuarded(clear, &QAction::triggered, this, &TfrmCashCount::ToolButton1Click);
     connectGuarded(save, &QAction::triggered, this, &TfrmCashCount::btnCancelClick);
     connectGuarded(preview, &QAction::triggered, this, &TfrmCashCount::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmCashCount::btnCustHistClick);
-    connectGuarded(home, &QAction::triggered, this, &TfrmCashCount::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmCashCount::ToolButton2Click);
 }
 
 // One row per line: the count box, its caption and the value box.
@@ -193,14 +184,4 @@ void TfrmCashCount::runReport(ReportOutput output)
     ReportRun run = CashCountReport(TDM::instance(), Clock::instance().today(), output);
     run.checkPrinter = false;
     RunReport(run);
-}
-
-void TfrmCashCount::btnHomeClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TfrmCashCount::ToolButton2Click()
-{
-    showHelp();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/ReportRunning.h"
-#include "widgets/Screen.h"
+#include "till/TillScreen.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ struct CashCountLine;
 // The cash count: the pieces of every denomination and the rolls in the
 // drawer, the money of each line and the total, stored once per day and
 // previewed or printed with rCashCount.frf.
-class TfrmCashCount : public Screen
+class TfrmCashCount : public TillScreen
 {
     Q_OBJECT
 
@@ -33,8 +33,6 @@ public slots:
     void btnCancelClick();
     void btnPrintClick();
     void btnCustHistClick();
-    void btnHomeClick();
-    void ToolButton2Click();
 
 private:
     void buildToolBar();

@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -21,12 +20,10 @@ constexpr int HelpTopic = 190;
 }
 
 TfrmEndOfDay::TfrmEndOfDay(QWidget *parent)
-    : Screen("frmEndOfDay", parent)
+    : TillScreen("frmEndOfDay", HelpTopic, parent)
 {
-    setHelpTopic(HelpTopic);
     setWindowTitle(u"End Of Day"_s);
     resize(526, 480);
-    new QVBoxLayout(this);
     buildToolBar();
     buildFigures();
     layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -34,22 +31,14 @@ TfrmEndOfDay::TfrmEndOfDay(QWidget *parent)
 
 void TfrmEndOfDay::buildToolBar()
 {
-    auto *bar = named(new QToolBar(this), "ToolBar1");
-    layout()->addWidget(bar);
-    QAction *save = addToolButton(bar, "btnCancel", u"Save  cash count"_s, QStyle::SP_DialogSaveButton,
-                                  QKeySequence::Save);
-    QAction *preview = addToolButton(bar, "btnPrint", u"Print preview  cash count"_s, QStyle::SP_FileDialogContentsView);
-    QAction *print = addToolButton(bar, "btnCustHist", u"Print cash count"_s, QStyle::SP_DialogApplyButton,
-                                   QKeySequence::Print);
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", u"Return to control panel"_s, QStyle::SP_DirHomeIcon);
-    bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", u"Help"_s, QStyle::SP_DialogHelpButton);
+    QToolBar *bar = addToolBar();
+    QAction *save = addSaveButton(bar);
+    QAction *preview = addPreviewButton(bar);
+    QAction *print = addPrintButton(bar);
+    addHomeAndHelpButtons(bar);
     connectGuarded(save, &QAction::triggered, this, &TfrmEndOfDay::btnCancelClick);
     connectGuarded(preview, &QAction::triggered, this, &TfrmEndOfDay::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmEndOfDay::btnCustHistClick);
-    connectGuarded(home, &QAction::triggered, this, &TfrmEndOfDay::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmEndOfDay::ToolButton2Click);
 }
 
 // Sales figures on top, the payment types lower left, and lower right the
@@ -167,14 +156,4 @@ void TfrmEndOfDay::runReport(ReportOutput output)
     ReportRun run = EndOfDayReport(TDM::instance(), Clock::instance().today(), m_figures, m_reconciliation, output);
     run.checkPrinter = false;
     RunReport(run);
-}
-
-void TfrmEndOfDay::btnHomeClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TfrmEndOfDay::ToolButton2Click()
-{
-    showHelp();
 }

@@ -2,7 +2,7 @@
 
 #include "report/ReportRunning.h"
 #include "till/EndOfDay.h"
-#include "widgets/Screen.h"
+#include "till/TillScreen.h"
 
 class QGridLayout;
 class QLineEdit;
@@ -13,7 +13,7 @@ class TAmountEdit;
 // the card terminal, and the reconciliation of the till with them. Save
 // keeps the terminal's totals in the day's EndOfDay record; the report is
 // rEndOfDay.frf.
-class TfrmEndOfDay : public Screen
+class TfrmEndOfDay : public TillScreen
 {
     Q_OBJECT
 
@@ -27,8 +27,6 @@ public slots:
     void btnCancelClick();
     void btnPrintClick();
     void btnCustHistClick();
-    void btnHomeClick();
-    void ToolButton2Click();
 
 private:
     void buildToolBar();

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -28,31 +27,22 @@ QLineEdit *shownBox(const char *name, QWidget *parent)
 }
 
 TfrmEndOfWeek::TfrmEndOfWeek(QWidget *parent)
-    : Screen("frmEndOfWeek", parent)
+    : TillScreen("frmEndOfWeek", HelpTopic, parent)
 {
-    setHelpTopic(HelpTopic);
     setWindowTitle(u"End Of Week"_s);
     resize(335, 415);
-    new QVBoxLayout(this);
     buildToolBar();
     buildFigures();
 }
 
 void TfrmEndOfWeek::buildToolBar()
 {
-    auto *bar = named(new QToolBar(this), "ToolBar1");
-    layout()->addWidget(bar);
-    QAction *preview = addToolButton(bar, "btnPrint", u"Print preview  cash count"_s, QStyle::SP_FileDialogContentsView);
-    QAction *print = addToolButton(bar, "btnCustHist", u"Print cash count"_s, QStyle::SP_DialogApplyButton,
-                                   QKeySequence::Print);
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", u"Return to control panel"_s, QStyle::SP_DirHomeIcon);
-    bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", u"Help"_s, QStyle::SP_DialogHelpButton);
+    QToolBar *bar = addToolBar();
+    QAction *preview = addPreviewButton(bar);
+    QAction *print = addPrintButton(bar);
+    addHomeAndHelpButtons(bar);
     connectGuarded(preview, &QAction::triggered, this, &TfrmEndOfWeek::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmEndOfWeek::btnCustHistClick);
-    connectGuarded(home, &QAction::triggered, this, &TfrmEndOfWeek::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmEndOfWeek::ToolButton2Click);
 }
 
 void TfrmEndOfWeek::buildFigures()
@@ -105,14 +95,4 @@ void TfrmEndOfWeek::runReport(ReportOutput output)
     run.report = &frReport1;
     run.checkPrinter = false;
     RunReport(run);
-}
-
-void TfrmEndOfWeek::btnHomeClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TfrmEndOfWeek::ToolButton2Click()
-{
-    showHelp();
 }

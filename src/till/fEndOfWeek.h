@@ -3,7 +3,7 @@
 #include "report/Report.h"
 #include "report/ReportRunning.h"
 #include "till/EndOfWeek.h"
-#include "widgets/Screen.h"
+#include "till/TillScreen.h"
 
 class QLineEdit;
 class THeadedGrid;
@@ -12,7 +12,7 @@ class THeadedGrid;
 // that ends on the coming Sunday, their totals, the average sale, the item
 // ratio and the refunds; previewed or printed with rEndOfWeek.frf, which
 // walks the grid cell by cell.
-class TfrmEndOfWeek : public Screen
+class TfrmEndOfWeek : public TillScreen
 {
     Q_OBJECT
 
@@ -23,8 +23,6 @@ public slots:
     void FormShow() override;
     void btnPrintClick();
     void btnCustHistClick();
-    void btnHomeClick();
-    void ToolButton2Click();
 
 private:
     void buildToolBar();

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -24,34 +23,24 @@ constexpr int Columns = 8;
 }
 
 TfrmHoursWorked::TfrmHoursWorked(QWidget *parent)
-    : Screen("frmHoursWorked", parent)
+    : TillScreen("frmHoursWorked", HelpTopic, parent)
 {
-    setHelpTopic(HelpTopic);
     setWindowTitle(u"Hours Worked"_s);
     resize(455, 330);
-    new QVBoxLayout(this);
     buildToolBar();
     buildSheet();
 }
 
 void TfrmHoursWorked::buildToolBar()
 {
-    auto *bar = named(new QToolBar(this), "ToolBar1");
-    layout()->addWidget(bar);
-    QAction *save = addToolButton(bar, "btnCancel", u"Save  cash count"_s, QStyle::SP_DialogSaveButton,
-                                  QKeySequence::Save);
-    QAction *preview = addToolButton(bar, "btnPrint", u"Print preview  cash count"_s, QStyle::SP_FileDialogContentsView);
-    QAction *print = addToolButton(bar, "btnCustHist", u"Print cash count"_s, QStyle::SP_DialogApplyButton,
-                                   QKeySequence::Print);
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", u"Return to control panel"_s, QStyle::SP_DirHomeIcon);
-    bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", u"Help"_s, QStyle::SP_DialogHelpButton);
+    QToolBar *bar = addToolBar();
+    QAction *save = addSaveButton(bar);
+    QAction *preview = addPreviewButton(bar);
+    QAction *print = addPrintButton(bar);
+    addHomeAndHelpButtons(bar);
     connectGuarded(save, &QAction::triggered, this, &TfrmHoursWorked::btnCancelClick);
     connectGuarded(preview, &QAction::triggered, this, &TfrmHoursWorked::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmHoursWorked::btnCustHistClick);
-    connectGuarded(home, &QAction::triggered, this, &TfrmHoursWorked::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmHoursWorked::ToolButton2Click);
 }
 
 void TfrmHoursWorked::buildSheet()
@@ -124,14 +113,4 @@ void TfrmHoursWorked::runReport(ReportOutput output)
     run.setGrid(grid->columnCount(), grid->rowCount(),
                 [grid](int column, int row) { return grid->cellText(column, row); });
     RunReport(run);
-}
-
-void TfrmHoursWorked::btnHomeClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TfrmHoursWorked::ToolButton2Click()
-{
-    showHelp();
 }

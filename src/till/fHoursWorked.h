@@ -3,7 +3,7 @@
 #include "report/Report.h"
 #include "report/ReportRunning.h"
 #include "till/HoursWorked.h"
-#include "widgets/Screen.h"
+#include "till/TillScreen.h"
 
 #include <QDate>
 
@@ -14,7 +14,7 @@ class THeadedGrid;
 // Monday to Sunday of the week that ends on the coming Sunday. Save stores
 // the hours in EmployeeHours; the time sheet is rHoursWorked.frf, printed
 // from the grid as it stands.
-class TfrmHoursWorked : public Screen
+class TfrmHoursWorked : public TillScreen
 {
     Q_OBJECT
 
@@ -26,8 +26,6 @@ public slots:
     void btnCancelClick();
     void btnPrintClick();
     void btnCustHistClick();
-    void btnHomeClick();
-    void ToolButton2Click();
 
 private:
     void buildToolBar();

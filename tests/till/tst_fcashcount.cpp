@@ -78,11 +78,11 @@ private slots:
             QVERIFY(!screen.child(box)->isEnabled());
         }
         const QList<QPair<QString, QString>> hints{{u"ToolButton1"_s, u"Clear fields"_s},
-                                                   {u"btnCancel"_s, u"Save  cash count"_s},
+                                                   {u"btnCancel"_s, u"Save  cash count (Ctrl+S)"_s},
                                                    {u"btnPrint"_s, u"Print preview  cash count"_s},
-                                                   {u"btnCustHist"_s, u"Print cash count"_s},
-                                                   {u"btnHome"_s, u"Return to control panel"_s},
-                                                   {u"ToolButton2"_s, u"Help"_s}};
+                                                   {u"btnCustHist"_s, u"Print cash count (Ctrl+P)"_s},
+                                                   {u"btnHome"_s, u"Return to control panel (Alt+H)"_s},
+                                                   {u"ToolButton2"_s, u"Help (F1)"_s}};
         const QList<QAction *> actions = screen.child<QToolBar>(u"ToolBar1"_s)->actions();
         QStringList order;
         for (QAction *action : actions)
@@ -91,6 +91,9 @@ private slots:
                                      u"btnHome"_s, u"|"_s, u"ToolButton2"_s}));
         for (const auto &[name, hint] : hints)
             QCOMPARE(screen.child<QAction>(name)->toolTip(), hint);
+        screen.trigger(u"btnHome"_s);
+        QVERIFY(!screen.screen.isVisible());
+        QCOMPARE(screen.screen.result(), int(QDialog::Accepted));
     }
 
     void leavingABoxShowsItsLine_data()

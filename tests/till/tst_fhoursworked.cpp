@@ -92,9 +92,9 @@ private slots:
         QStringList order;
         for (QAction *action : screen.child<QToolBar>(u"ToolBar1"_s)->actions())
             order.append(action->isSeparator() ? u"|"_s : action->objectName() + u'=' + action->toolTip());
-        QCOMPARE(order, (QStringList{u"btnCancel=Save  cash count"_s, u"btnPrint=Print preview  cash count"_s,
-                                     u"btnCustHist=Print cash count"_s, u"|"_s,
-                                     u"btnHome=Return to control panel"_s, u"|"_s, u"ToolButton2=Help"_s}));
+        QCOMPARE(order, (QStringList{u"btnCancel=Save  cash count (Ctrl+S)"_s, u"btnPrint=Print preview  cash count"_s,
+                                     u"btnCustHist=Print cash count (Ctrl+P)"_s, u"|"_s,
+                                     u"btnHome=Return to control panel (Alt+H)"_s, u"|"_s, u"ToolButton2=Help (F1)"_s}));
         screen.trigger(u"ToolButton2"_s);
         QCOMPARE(till->env().shell().help.last().topic, 210);
     }
