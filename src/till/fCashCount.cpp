@@ -1,5 +1,6 @@
 #include "till/fCashCount.h"
 
+#include "config/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Guarded.h"
 #include "store/fDM.h"
@@ -104,15 +105,22 @@ void TfrmCashCount::buildLines(QGridLayout *grid, int firstLine, int lastLine, i
 }
 
 // The day's stored count, its lines and total worked out again, so that
-// what is shown and saved always adds up.
+// what is shown and saved always adds up. A stored count that does not
+// convert (changed in the data manager) is shown as it is, its line at 0;
+// Save names it.
 void TfrmCashCount::FormShow()
 {
     const std::optional<QStringList> stored = StoredCounts(TDM::instance(), Clock::instance().today());
     if (!stored)
         return;
-    for (int line = 0; line < m_countBoxes.size(); ++line)
+    for (int line = 0; line < m_countBoxes.size(); ++line) {
         m_countBoxes[line]->setText(stored->value(line));
-    enterEveryCount();
+        try {
+            enterCount(line);
+        } catch (const EConvertError &) {
+        }
+    }
+    runTotal();
 }
 
 void TfrmCashCount::countBoxExit(int line)

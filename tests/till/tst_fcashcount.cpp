@@ -270,6 +270,20 @@ private slots:
         QCOMPARE(screen.text(u"Total"_s), u"22.5"_s);
     }
 
+    // A count changed in the data manager to one that does not convert
+    // still opens; Save names it and stores nothing.
+    void aStoredCountThatDoesNotConvertOpens()
+    {
+        store->exec(u"INSERT INTO CashCount (CountDate, X5, X20, CashCount) VALUES ('2024-03-15', 2.5, 1, 32.5)"_s);
+        CashCountScreen screen;
+        QCOMPARE(screen.text(u"x5"_s), u"2.5"_s);
+        QCOMPARE(screen.text(u"t5"_s), u"0"_s);
+        QCOMPARE(screen.text(u"Total"_s), u"20"_s);
+        screen.trigger(u"btnCancel"_s);
+        QCOMPARE(store->env().dialogs().lastText(), u"'2.5' is not a valid integer value"_s);
+        QCOMPARE(storedText(*store, u"CashCount"_s, QDate(2024, 3, 15)), u"32.5"_s);
+    }
+
     void previewAndPrintShowTheStoredCount_data()
     {
         QTest::addColumn<QString>("button");
