@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLayout>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -15,6 +16,14 @@ TillScreen::TillScreen(QAnyStringView name, int helpTopic, QWidget *parent)
 {
     setHelpTopic(helpTopic);
     new QVBoxLayout(this);
+}
+
+QLineEdit *TillScreen::shownBox(QAnyStringView name, const QString &text, QWidget *parent)
+{
+    auto *box = named(new QLineEdit(text, parent), name);
+    box->setEnabled(false);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
 }
 
 QToolBar *TillScreen::addToolBar()

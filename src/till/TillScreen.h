@@ -3,6 +3,7 @@
 #include "widgets/Screen.h"
 
 class QAction;
+class QLineEdit;
 class QToolBar;
 
 // What the till's screens share: a tool bar whose buttons carry the names
@@ -11,6 +12,10 @@ class QToolBar;
 class TillScreen : public Screen
 {
     Q_OBJECT
+
+public:
+    // A box that only shows a result: shaded, no stop on the keyboard's way.
+    static QLineEdit *shownBox(QAnyStringView name, const QString &text, QWidget *parent);
 
 protected:
     TillScreen(QAnyStringView name, int helpTopic, QWidget *parent);

@@ -31,14 +31,6 @@ QString lineCaption(int line)
     return QString::fromLatin1(captions[line]);
 }
 
-// A box that only shows a result: shaded, no stop on the keyboard's way.
-QLineEdit *shownBox(const QString &name, QWidget *parent)
-{
-    auto *box = Screen::named(new QLineEdit(u"0"_s, parent), name);
-    box->setEnabled(false);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return box;
-}
 }
 
 TfrmCashCount::TfrmCashCount(QWidget *parent)
@@ -60,7 +52,7 @@ TfrmCashCount::TfrmCashCount(QWidget *parent)
     rule->setStyleSheet(u"color: black;"_s);
     layout->addWidget(rule);
     auto *totalRow = new QHBoxLayout;
-    Total = shownBox(u"Total"_s, this);
+    Total = shownBox(u"Total", u"0"_s, this);
     auto *totalLabel = named(new QLabel(u"Total:"_s, this), "lblTotal");
     totalLabel->setBuddy(Total);
     totalRow->addStretch();
@@ -91,7 +83,7 @@ void TfrmCashCount::buildLines(QGridLayout *grid, int firstLine, int lastLine, i
     const QList<CashCountLine> &lines = CashCountLines();
     for (int line = firstLine; line <= lastLine; ++line) {
         TAmountEdit *count = amountBox(lines[line].countBox, AmountEntry::Typed, this);
-        QLineEdit *value = shownBox(lines[line].valueBox, this);
+        QLineEdit *value = shownBox(lines[line].valueBox, u"0"_s, this);
         auto *caption = new QLabel(lineCaption(line), this);
         caption->setBuddy(count);
         const int row = firstRow + line - firstLine;

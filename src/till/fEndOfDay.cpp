@@ -47,44 +47,38 @@ void TfrmEndOfDay::buildFigures()
 {
     auto *top = new QGridLayout;
     layout()->addItem(top);
-    shownBox(u"TotalCustomers"_s, u"Total customers:"_s, top, 0, 0);
-    shownBox(u"AverageSale"_s, u"Average sale:"_s, top, 1, 0);
-    shownBox(u"TotalItems"_s, u"Total items:"_s, top, 2, 0);
-    shownBox(u"ItemRatio"_s, u"Item ratio:"_s, top, 3, 0);
-    shownBox(u"TotalSales"_s, u"Total sales:"_s, top, 0, 2);
-    shownBox(u"Refunds"_s, u"Refunds:"_s, top, 1, 2);
-    shownBox(u"PaidOuts"_s, u"Paid outs:"_s, top, 2, 2);
-    shownBox(u"NetSales"_s, u"Net sales:"_s, top, 3, 2);
+    captionedBox(u"TotalCustomers"_s, u"Total customers:"_s, top, 0, 0);
+    captionedBox(u"AverageSale"_s, u"Average sale:"_s, top, 1, 0);
+    captionedBox(u"TotalItems"_s, u"Total items:"_s, top, 2, 0);
+    captionedBox(u"ItemRatio"_s, u"Item ratio:"_s, top, 3, 0);
+    captionedBox(u"TotalSales"_s, u"Total sales:"_s, top, 0, 2);
+    captionedBox(u"Refunds"_s, u"Refunds:"_s, top, 1, 2);
+    captionedBox(u"PaidOuts"_s, u"Paid outs:"_s, top, 2, 2);
+    captionedBox(u"NetSales"_s, u"Net sales:"_s, top, 3, 2);
 
     auto *lower = new QGridLayout;
     layout()->addItem(lower);
     const QStringList paymentTypes{u"Cash"_s, u"Visa"_s, u"MC"_s, u"Amex"_s, u"Debit"_s};
     for (int row = 0; row < paymentTypes.size(); ++row)
-        shownBox(paymentTypes[row], paymentTypes[row] + u':', lower, row, 0);
-    shownBox(u"CashCount"_s, u"Cash count:"_s, lower, 0, 2);
-    shownBox(u"LessFloat"_s, u"Les float:"_s, lower, 1, 2);
-    shownBox(u"ToBank"_s, u"To bank:"_s, lower, 2, 2);
+        captionedBox(paymentTypes[row], paymentTypes[row] + u':', lower, row, 0);
+    captionedBox(u"CashCount"_s, u"Cash count:"_s, lower, 0, 2);
+    captionedBox(u"LessFloat"_s, u"Les float:"_s, lower, 1, 2);
+    captionedBox(u"ToBank"_s, u"To bank:"_s, lower, 2, 2);
     edtVisa = typedBox(u"edtVisa"_s, u"Visa:"_s, lower, 3, 2);
     edtMC = typedBox(u"edtMC"_s, u"MC:"_s, lower, 4, 2);
     edtAmex = typedBox(u"edtAmex"_s, u"Amex:"_s, lower, 5, 2);
     edtDebit = typedBox(u"edtDebit"_s, u"Debit:"_s, lower, 6, 2);
-    shownBox(u"Total"_s, u"Total:"_s, lower, 7, 2);
-    OverShort = shownBox(u"OverShort"_s, u"Over/Short:"_s, lower, 8, 2);
+    captionedBox(u"Total"_s, u"Total:"_s, lower, 7, 2);
+    OverShort = captionedBox(u"OverShort"_s, u"Over/Short:"_s, lower, 8, 2);
     edtHostNet = typedBox(u"edtHostNet"_s, u"Host net:"_s, lower, 9, 2);
-    shownBox(u"TerminalNet"_s, u"Terminal net:"_s, lower, 10, 2);
-    shownBox(u"Difference"_s, u"Difference:"_s, lower, 11, 2);
+    captionedBox(u"TerminalNet"_s, u"Terminal net:"_s, lower, 10, 2);
+    captionedBox(u"Difference"_s, u"Difference:"_s, lower, 11, 2);
 }
 
-QLineEdit *TfrmEndOfDay::shownBox(const QString &name, const QString &caption, QGridLayout *grid, int row,
-                                  int column)
+QLineEdit *TfrmEndOfDay::captionedBox(const QString &name, const QString &caption, QGridLayout *grid, int row,
+                                      int column)
 {
-    TAmountEdit *box = amountBox(name, AmountEntry::Shown, this);
-    box->setEnabled(false);
-    auto *label = new QLabel(caption, this);
-    label->setBuddy(box);
-    grid->addWidget(label, row, column);
-    grid->addWidget(box, row, column + 1);
-    return box;
+    return placeCaptioned(shownBox(name, u"0"_s, this), caption, grid, row, column);
 }
 
 TAmountEdit *TfrmEndOfDay::typedBox(const QString &name, const QString &caption, QGridLayout *grid, int row,
@@ -92,11 +86,17 @@ TAmountEdit *TfrmEndOfDay::typedBox(const QString &name, const QString &caption,
 {
     TAmountEdit *box = amountBox(name, AmountEntry::Typed, this);
     box->applyAmountMask();
+    connectGuarded(box, &QLineEdit::textChanged, this, &TfrmEndOfDay::terminalTotalChange);
+    return placeCaptioned(box, caption, grid, row, column);
+}
+
+template <typename Box>
+Box *TfrmEndOfDay::placeCaptioned(Box *box, const QString &caption, QGridLayout *grid, int row, int column)
+{
     auto *label = new QLabel(caption, this);
     label->setBuddy(box);
     grid->addWidget(label, row, column);
     grid->addWidget(box, row, column + 1);
-    connectGuarded(box, &QLineEdit::textChanged, this, &TfrmEndOfDay::terminalTotalChange);
     return box;
 }
 

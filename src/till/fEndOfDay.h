@@ -31,7 +31,10 @@ public slots:
 private:
     void buildToolBar();
     void buildFigures();
-    QLineEdit *shownBox(const QString &name, const QString &caption, QGridLayout *grid, int row, int column);
+    QLineEdit *captionedBox(const QString &name, const QString &caption, QGridLayout *grid, int row, int column);
+    // The box with its caption before it, at (row, column) of the grid.
+    template <typename Box>
+    Box *placeCaptioned(Box *box, const QString &caption, QGridLayout *grid, int row, int column);
     TAmountEdit *typedBox(const QString &name, const QString &caption, QGridLayout *grid, int row, int column);
     void showBoxes(const BoxTexts &boxes);
     TerminalTotals typedTotals() const;

@@ -17,13 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int HelpTopic = 200;
-
-QLineEdit *shownBox(const char *name, QWidget *parent)
-{
-    auto *box = Screen::named(new QLineEdit(parent), name);
-    box->setEnabled(false);
-    return box;
-}
 }
 
 TfrmEndOfWeek::TfrmEndOfWeek(QWidget *parent)
@@ -49,16 +42,16 @@ void TfrmEndOfWeek::buildFigures()
 {
     auto *form = new QFormLayout;
     layout()->addItem(form);
-    edtWeekEnding = shownBox("edtWeekEnding", this);
+    edtWeekEnding = shownBox("edtWeekEnding", QString(), this);
     form->addRow(u"Week ending"_s, edtWeekEnding);
     sgWeeklySales = named(new THeadedGrid(4, 9, this), "sgWeeklySales");
     sgWeeklySales->horizontalHeader()->setDefaultSectionSize(78);
     sgWeeklySales->setMinimumSize(4 * 78 + 4, 9 * 20 + 4);
     form->addRow(new QLabel(u"Weeks sales"_s, this));
     form->addRow(sgWeeklySales);
-    edtWeeklyAverageSale = shownBox("edtWeeklyAverageSale", this);
-    edtWeeklyItemRatio = shownBox("edtWeeklyItemRatio", this);
-    edtRefundsThisWeek = shownBox("edtRefundsThisWeek", this);
+    edtWeeklyAverageSale = shownBox("edtWeeklyAverageSale", QString(), this);
+    edtWeeklyItemRatio = shownBox("edtWeeklyItemRatio", QString(), this);
+    edtRefundsThisWeek = shownBox("edtRefundsThisWeek", QString(), this);
     form->addRow(u"Weekly average sale:"_s, edtWeeklyAverageSale);
     form->addRow(u"Weekly item ratio:"_s, edtWeeklyItemRatio);
     form->addRow(u"Refunds this week:"_s, edtRefundsThisWeek);

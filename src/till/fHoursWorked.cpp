@@ -47,8 +47,7 @@ void TfrmHoursWorked::buildSheet()
 {
     auto *form = new QFormLayout;
     layout()->addItem(form);
-    edtWeekEnding = named(new QLineEdit(this), "edtWeekEnding");
-    edtWeekEnding->setEnabled(false);
+    edtWeekEnding = shownBox("edtWeekEnding", QString(), this);
     form->addRow(u"Week ending"_s, edtWeekEnding);
     sgEmployeeHours = named(new THeadedGrid(Columns, 1, this), "sgEmployeeHours");
     sgEmployeeHours->horizontalHeader()->setDefaultSectionSize(34);
