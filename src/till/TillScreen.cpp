@@ -26,10 +26,15 @@ QLineEdit *TillScreen::shownBox(QAnyStringView name, const QString &text, QWidge
     return box;
 }
 
+QVBoxLayout *TillScreen::column() const
+{
+    return static_cast<QVBoxLayout *>(layout());
+}
+
 QToolBar *TillScreen::addToolBar()
 {
     auto *bar = named(new QToolBar(this), "ToolBar1");
-    layout()->addWidget(bar);
+    column()->addWidget(bar);
     return bar;
 }
 

@@ -5,6 +5,7 @@
 class QAction;
 class QLineEdit;
 class QToolBar;
+class QVBoxLayout;
 
 // What the till's screens share: a tool bar whose buttons carry the names
 // and hints of the documented screens (Save, preview and print of the
@@ -20,6 +21,8 @@ public:
 protected:
     TillScreen(QAnyStringView name, int helpTopic, QWidget *parent);
 
+    // The screen's parts, top to bottom.
+    QVBoxLayout *column() const;
     // The tool bar, first in the screen's layout.
     QToolBar *addToolBar();
     QAction *addSaveButton(QToolBar *bar);

@@ -39,7 +39,7 @@ TfrmCashCount::TfrmCashCount(QWidget *parent)
     setWindowTitle(u"Cash Count"_s);
     resize(625, 411);
     buildToolBar();
-    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    QVBoxLayout *layout = column();
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     buildLines(grid, 0, FirstRoll - 1, 0, 0);

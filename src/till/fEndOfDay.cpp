@@ -26,7 +26,7 @@ TfrmEndOfDay::TfrmEndOfDay(QWidget *parent)
     resize(526, 480);
     buildToolBar();
     buildFigures();
-    layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    column()->addStretch();
 }
 
 void TfrmEndOfDay::buildToolBar()
@@ -46,7 +46,8 @@ void TfrmEndOfDay::buildToolBar()
 void TfrmEndOfDay::buildFigures()
 {
     auto *top = new QGridLayout;
-    layout()->addItem(top);
+    top->setHorizontalSpacing(12);
+    column()->addLayout(top);
     captionedBox(u"TotalCustomers"_s, u"Total customers:"_s, top, 0, 0);
     captionedBox(u"AverageSale"_s, u"Average sale:"_s, top, 1, 0);
     captionedBox(u"TotalItems"_s, u"Total items:"_s, top, 2, 0);
@@ -57,7 +58,8 @@ void TfrmEndOfDay::buildFigures()
     captionedBox(u"NetSales"_s, u"Net sales:"_s, top, 3, 2);
 
     auto *lower = new QGridLayout;
-    layout()->addItem(lower);
+    lower->setHorizontalSpacing(12);
+    column()->addLayout(lower);
     const QStringList paymentTypes{u"Cash"_s, u"Visa"_s, u"MC"_s, u"Amex"_s, u"Debit"_s};
     for (int row = 0; row < paymentTypes.size(); ++row)
         captionedBox(paymentTypes[row], paymentTypes[row] + u':', lower, row, 0);

@@ -41,7 +41,7 @@ void TfrmEndOfWeek::buildToolBar()
 void TfrmEndOfWeek::buildFigures()
 {
     auto *form = new QFormLayout;
-    layout()->addItem(form);
+    column()->addLayout(form);
     edtWeekEnding = shownBox("edtWeekEnding", QString(), this);
     form->addRow(u"Week ending"_s, edtWeekEnding);
     sgWeeklySales = named(new THeadedGrid(4, 9, this), "sgWeeklySales");

@@ -46,12 +46,14 @@ void TfrmHoursWorked::buildToolBar()
 void TfrmHoursWorked::buildSheet()
 {
     auto *form = new QFormLayout;
-    layout()->addItem(form);
+    column()->addLayout(form);
     edtWeekEnding = shownBox("edtWeekEnding", QString(), this);
     form->addRow(u"Week ending"_s, edtWeekEnding);
     sgEmployeeHours = named(new THeadedGrid(Columns, 1, this), "sgEmployeeHours");
     sgEmployeeHours->horizontalHeader()->setDefaultSectionSize(34);
     sgEmployeeHours->setCellsEditable(true);
+    // Every day in view beside the names.
+    sgEmployeeHours->setMinimumWidth(195 + 7 * 34 + 2 * sgEmployeeHours->frameWidth());
     form->addRow(new QLabel(u"Employee hours"_s, this));
     form->addRow(sgEmployeeHours);
 }

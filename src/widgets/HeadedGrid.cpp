@@ -27,7 +27,8 @@ void THeadedGrid::setGridRowCount(int rows)
     fillCells(before);
 }
 
-// Headings are shaded like a fixed row or column and take no editing.
+// Headings are shaded like a fixed row or column and take no editing; the
+// figures and hours are right-aligned.
 void THeadedGrid::fillCells(int firstRow)
 {
     for (int row = firstRow; row < rowCount(); ++row) {
@@ -44,6 +45,8 @@ void THeadedGrid::fillCells(int firstRow)
             cell->setFlags(flags);
             if (heading)
                 cell->setBackground(palette().button());
+            else
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
 }

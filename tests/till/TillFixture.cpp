@@ -7,7 +7,20 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
+
+QStringList VisibleLabels(const QWidget &screen)
+{
+    QStringList texts;
+    const QList<QLabel *> labels = screen.findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->isVisible())
+            texts.append(label->text());
+    }
+    return texts;
+}
 
 TillFixture::TillFixture()
 {

@@ -6,12 +6,17 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 
+class QWidget;
 class TConfig;
 class TDM;
+
+// The texts of the labels a shown screen shows, in no particular order.
+QStringList VisibleLabels(const QWidget &screen);
 
 // The demo store (its catalogue, the payment types Cash, Visa, MC, Amex and
 // Debit as 1 ... 5, two employees) opened as the program opens it, and the

@@ -5,6 +5,7 @@
 #include "LocaleScope.h"
 #include "ScreenDriver.h"
 #include "StoreFixture.h"
+#include "TillFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -69,6 +70,12 @@ private slots:
     {
         CashCountScreen screen;
         QCOMPARE(screen.screen.windowTitle(), u"Cash Count"_s);
+        const QStringList captions = VisibleLabels(screen.screen);
+        for (const QString &caption : {u"X $100"_s, u"X $50"_s, u"X $20"_s, u"X $10"_s, u"X $5"_s, u"X $2"_s,
+                                       u"X $1"_s, u"X 25 cents"_s, u"X 10 cents"_s, u"X 5 cents"_s, u"X 1 cent"_s,
+                                       u"Rolled Currency"_s, u"Total:"_s})
+            QVERIFY2(captions.contains(caption), qPrintable(caption));
+        QCOMPARE(captions.count(u"X 1 cent"_s), 2);
         for (const QString &box : countBoxes) {
             QCOMPARE(screen.text(box), u"0"_s);
             QVERIFY(screen.child(box)->isEnabled());

@@ -112,6 +112,14 @@ private slots:
         countTheTill({});
         EndOfDayScreen screen;
         QCOMPARE(screen.screen.windowTitle(), u"End Of Day"_s);
+        const QStringList captions = VisibleLabels(screen.screen);
+        for (const QString &caption :
+             {u"Total customers:"_s, u"Average sale:"_s, u"Total items:"_s, u"Item ratio:"_s, u"Total sales:"_s,
+              u"Refunds:"_s, u"Paid outs:"_s, u"Net sales:"_s, u"Cash:"_s, u"Visa:"_s, u"MC:"_s, u"Amex:"_s,
+              u"Debit:"_s, u"Cash count:"_s, u"Les float:"_s, u"To bank:"_s, u"Total:"_s, u"Over/Short:"_s,
+              u"Host net:"_s, u"Terminal net:"_s, u"Difference:"_s})
+            QVERIFY2(captions.contains(caption), qPrintable(caption));
+        QCOMPARE(captions.count(u"Visa:"_s), 2);
         const QStringList typed{u"edtVisa"_s, u"edtMC"_s, u"edtAmex"_s, u"edtDebit"_s, u"edtHostNet"_s};
         for (const QString &box : typed) {
             QVERIFY(screen.child(box)->isEnabled());

@@ -62,6 +62,10 @@ private slots:
     {
         EndOfWeekScreen screen;
         QCOMPARE(screen.screen.windowTitle(), u"End Of Week"_s);
+        const QStringList captions = VisibleLabels(screen.screen);
+        for (const QString &caption : {u"Week ending"_s, u"Weeks sales"_s, u"Weekly average sale:"_s,
+                                       u"Weekly item ratio:"_s, u"Refunds this week:"_s})
+            QVERIFY2(captions.contains(caption), qPrintable(caption));
         QCOMPARE(screen.grid()->columnCount(), 4);
         QCOMPARE(screen.grid()->rowCount(), 9);
         QCOMPARE(screen.row(0), (QStringList{u""_s, u"Sales"_s, u"Customers"_s, u"Items"_s}));

@@ -74,6 +74,8 @@ private slots:
         LocaleScope locale(u"en_US"_s);
         HoursScreen screen;
         QCOMPARE(screen.screen.windowTitle(), u"Hours Worked"_s);
+        QVERIFY(VisibleLabels(screen.screen).contains(u"Week ending"_s));
+        QVERIFY(VisibleLabels(screen.screen).contains(u"Employee hours"_s));
         QCOMPARE(screen.text(u"edtWeekEnding"_s), u"3/17/24"_s);
         QVERIFY(!screen.child(u"edtWeekEnding"_s)->isEnabled());
         THeadedGrid *grid = screen.grid();
