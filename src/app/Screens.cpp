@@ -1,11 +1,16 @@
 #include "app/ScreenTable.h"
 
 #include "app/fAbout.h"
+#include "app/fLogin.h"
+#include "config/fOptions.h"
 #include "selling/fSale.h"
+#include "store/fDM.h"
 #include "till/fCashCount.h"
 #include "till/fEndOfDay.h"
 #include "till/fEndOfWeek.h"
 #include "till/fHoursWorked.h"
+#include "till/fInventory.h"
+#include "till/fReports.h"
 
 namespace {
 // Pick up will open the same screen with QuickSale false.
@@ -27,6 +32,10 @@ ScreenTable ProgramScreens()
     screens.add(Command::EndOfDay, [](QWidget *parent) { return std::make_unique<TfrmEndOfDay>(parent); });
     screens.add(Command::EndOfWeek, [](QWidget *parent) { return std::make_unique<TfrmEndOfWeek>(parent); });
     screens.add(Command::HoursWorked, [](QWidget *parent) { return std::make_unique<TfrmHoursWorked>(parent); });
+    screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
+    screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
+    screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
+    screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

@@ -101,6 +101,9 @@ private slots:
         QTest::newRow("end of day") << ProgramHelpFile(program) << 190;
         QTest::newRow("end of week") << ProgramHelpFile(program) << 200;
         QTest::newRow("hours worked") << ProgramHelpFile(program) << 210;
+        QTest::newRow("inventory") << ProgramHelpFile(program) << 230;
+        QTest::newRow("reports") << ProgramHelpFile(program) << 240;
+        QTest::newRow("custom reporting") << ProgramHelpFile(program) << 250;
         QTest::newRow("other products") << OtherProductsHelpFile(program) << 40;
     }
 
