@@ -97,6 +97,7 @@ private slots:
         const QString program = QCoreApplication::applicationDirPath() + u'/';
         QTest::newRow("about box") << ProgramHelpFile(program) << 10;
         QTest::newRow("control panel") << ProgramHelpFile(program) << 130;
+        QTest::newRow("refunds") << ProgramHelpFile(program) << 170;
         QTest::newRow("cash count") << ProgramHelpFile(program) << 180;
         QTest::newRow("end of day") << ProgramHelpFile(program) << 190;
         QTest::newRow("end of week") << ProgramHelpFile(program) << 200;
