@@ -1,4 +1,6 @@
 #include "config/Config.h"
+#include "selling/Refund.h"
+#include "selling/StoredDocument.h"
 #include "till/fCashCount.h"
 #include "till/fEndOfDay.h"
 
@@ -187,6 +189,22 @@ private slots:
         QCOMPARE(screen.text(u"Difference"_s), u"2.1"_s);
         const QColor shown = screen.child(u"OverShort"_s)->palette().color(QPalette::Disabled, QPalette::Text);
         QCOMPARE(shown == QColor(Qt::red), red);
+    }
+
+    // A refund stored as the refund screen stores it: its amount and tax
+    // are handed back from the drawer, its piece is no longer sold.
+    void aStoredRefundIsPaidOutOfTheTill()
+    {
+        till->addSale({u"2403000001"_s, at(Friday, 9), 1, 19, 0, 0, 1.33, false, {{u"LUBE"_s, {2, 0}}}});
+        StoredDocument slip;
+        StoreRefund(till->dm(), {u"2403000001"_s, u"Dana Whitfield"_s, u"Leaking"_s, {{u"LUBE"_s, u"1"_s}}, u"S1"_s,
+                                 0.07, false},
+                    slip);
+        countTheTill({{u"x10"_s, u"1"_s}, {u"x10c"_s, u"1"_s}, {u"x5c"_s, u"1"_s}, {u"x1c"_s, u"1"_s}});
+        EndOfDayScreen screen;
+        QCOMPARE(boxTexts(screen, {u"TotalItems"_s, u"Refunds"_s, u"NetSales"_s, u"CashCount"_s, u"ToBank"_s,
+                                   u"OverShort"_s}),
+                 (QStringList{u"1"_s, u"9.5"_s, u"9.5"_s, u"10.16"_s, u"10.16"_s, u"0"_s}));
     }
 
     void twoSalesAndARefund()
