@@ -6,6 +6,10 @@
 #include "selling/fRefunds.h"
 #include "selling/fSale.h"
 #include "store/fDM.h"
+#include "till/fCashCount.h"
+#include "till/fEndOfDay.h"
+#include "till/fEndOfWeek.h"
+#include "till/fHoursWorked.h"
 #include "till/fInventory.h"
 #include "till/fReports.h"
 
@@ -25,6 +29,10 @@ ScreenTable ProgramScreens()
 {
     ScreenTable screens;
     screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::CashCount, [](QWidget *parent) { return std::make_unique<TfrmCashCount>(parent); });
+    screens.add(Command::EndOfDay, [](QWidget *parent) { return std::make_unique<TfrmEndOfDay>(parent); });
+    screens.add(Command::EndOfWeek, [](QWidget *parent) { return std::make_unique<TfrmEndOfWeek>(parent); });
+    screens.add(Command::HoursWorked, [](QWidget *parent) { return std::make_unique<TfrmHoursWorked>(parent); });
     screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
     screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
     screens.add(Command::Refund, [](QWidget *parent) { return std::make_unique<TfrmRefunds>(parent); });
