@@ -2,13 +2,14 @@
 
 #include "app/fAbout.h"
 #include "selling/fSale.h"
+#include "selling/fWorkOrderEntry.h"
 
 namespace {
-// Pick up will open the same screen with QuickSale false.
-std::unique_ptr<QDialog> quickSaleScreen(QWidget *parent)
+// A quick sale and a work order's pick-up are the two modes of the sale screen.
+std::unique_ptr<QDialog> saleScreen(QWidget *parent, bool quickSale)
 {
     auto screen = std::make_unique<TfrmSale>(parent);
-    screen->QuickSale = true;
+    screen->QuickSale = quickSale;
     return screen;
 }
 }
@@ -18,7 +19,9 @@ std::unique_ptr<QDialog> quickSaleScreen(QWidget *parent)
 ScreenTable ProgramScreens()
 {
     ScreenTable screens;
-    screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::QuickSale, [](QWidget *parent) { return saleScreen(parent, true); });
+    screens.add(Command::WorkOrder, [](QWidget *parent) { return std::make_unique<TfrmWorkOrder>(parent); });
+    screens.add(Command::PickUp, [](QWidget *parent) { return saleScreen(parent, false); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }
