@@ -1,8 +1,13 @@
 #include "app/ScreenTable.h"
 
 #include "app/fAbout.h"
+#include "app/fLogin.h"
+#include "config/fOptions.h"
 #include "selling/fSale.h"
 #include "selling/fWorkOrderEntry.h"
+#include "store/fDM.h"
+#include "till/fInventory.h"
+#include "till/fReports.h"
 
 namespace {
 // A quick sale and a work order's pick-up are the two modes of the sale screen.
@@ -22,6 +27,10 @@ ScreenTable ProgramScreens()
     screens.add(Command::QuickSale, [](QWidget *parent) { return saleScreen(parent, true); });
     screens.add(Command::WorkOrder, [](QWidget *parent) { return std::make_unique<TfrmWorkOrder>(parent); });
     screens.add(Command::PickUp, [](QWidget *parent) { return saleScreen(parent, false); });
+    screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
+    screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
+    screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
+    screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });
     return screens;
 }

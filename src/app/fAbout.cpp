@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +78,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     layout->addWidget(ProgramIcon, 0, 0);
     layout->addLayout(text, 0, 1);
     layout->addWidget(OKButton, 1, 1, Qt::AlignRight);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedCentredDialog();
 
     FormCreate();
 }
@@ -103,11 +102,4 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TAboutBox::showEvent(QShowEvent *event)
-{
-    Screen::showEvent(event);
-    if (const QScreen *shownOn = screen())
-        move(shownOn->availableGeometry().center() - rect().center());
 }

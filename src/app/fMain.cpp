@@ -355,8 +355,10 @@ void TfrmMain::openManagerScreen(Command command)
             return;
         }
         const int result = m_screens.open(command, this);
-        if (command == Command::Configuration && result == QDialog::Accepted)
+        if (command == Command::Configuration && result == QDialog::Accepted) {
             SetLoginMenuState();
+            showStoreName();
+        }
     });
 }
 

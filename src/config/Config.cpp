@@ -39,11 +39,6 @@ QString defaultDataPath()
     return settingsBase() + QStringLiteral("Kestrelvane/KVTL/");
 }
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
 QString readDataPath(const IniFile &ini, const Setting &setting, const QString &programPath)
 {
     const QString besideProgram = programPath + QStringLiteral("Data/");

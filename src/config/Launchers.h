@@ -10,3 +10,8 @@
 bool OpenInBrowser(const QString &address, bool ask);
 bool LaunchFile(const QString &path);
 bool LaunchFileWithParams(const QString &path, const QString &parameters);
+
+// The desktop's plain-text editor, on a file or on none: the one VISUAL or
+// EDITOR names (with its options), else for a file the desktop's own
+// program for it, else the first graphical text editor installed.
+bool LaunchTextEditor(const QString &file = {});

@@ -16,6 +16,12 @@ using SettingField = std::variant<QString TConfig::*, bool TConfig::*, quint16 T
 // A default, of the field's kind (an integer for a quint16 field).
 using SettingValue = std::variant<QString, bool, int, double>;
 
+// Visits a setting's field with one handler per kind of field.
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
 // Where a setting departs from a plain read and write.
 enum class SettingRule {
     Plain,

@@ -41,7 +41,7 @@ QString withPrefix(int code, const QString &message)
 }
 
 // SQLite's primary result codes (the low byte of the extended code).
-enum SqliteResult { Busy = 5, Locked = 6, IoError = 10, Corrupt = 11, Constraint = 19, NotADatabase = 26 };
+enum SqliteResult { Busy = 5, Locked = 6, IoError = 10, Corrupt = 11, Constraint = 19, Misuse = 21, NotADatabase = 26 };
 constexpr int IoErrRead = 10 | (1 << 8);
 constexpr int IoErrShortRead = 10 | (2 << 8);
 
@@ -99,7 +99,10 @@ bool EDBEngineError::isDamage() const
 EDBEngineError engineErrorFrom(const QSqlError &error, const QString &table)
 {
     const int extended = error.nativeErrorCode().toInt();
-    const QString text = error.databaseText();
+    // A statement the driver refused as a misuse before the engine ran it (two
+    // statements in one text) leaves the engine saying "not an error": the
+    // driver says why.
+    const QString text = (extended & 0xff) == Misuse ? error.driverText() : error.databaseText();
     switch (extended & 0xff) {
     case Busy:
     case Locked:

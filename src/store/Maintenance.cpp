@@ -196,6 +196,9 @@ void configureConnection(const QSqlDatabase &db)
     Sql::run(db, u"PRAGMA journal_mode = DELETE"_s, {}, file);
     Sql::run(db, u"PRAGMA synchronous = FULL"_s, {}, file);
     Sql::run(db, u"PRAGMA foreign_keys = OFF"_s, {}, file);
+    // What is overwritten or deleted is zeroed in the file, so that a plain
+    // password replaced by its hash leaves no readable trace behind.
+    Sql::run(db, u"PRAGMA secure_delete = ON"_s, {}, file);
 }
 
 void setTemporaryFolder(const QString &folder)

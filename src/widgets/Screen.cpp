@@ -2,11 +2,15 @@
 
 #include "app/Help.h"
 #include "app/HelpKey.h"
+#include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "widgets/AmountEdit.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 
@@ -41,9 +45,24 @@ bool Screen::runFormShow()
     return guarded([this] { FormShow(); });
 }
 
+void Screen::refuse(const QString &text, QLineEdit *box)
+{
+    Dialogs::instance().message(text);
+    box->setFocus();
+    box->selectAll();
+}
+
+void Screen::setFixedCentredDialog()
+{
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_centred = true;
+}
+
 void Screen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (const QScreen *shownOn = screen(); m_centred && shownOn)
+        move(shownOn->availableGeometry().center() - rect().center());
     raise();
     activateWindow();
 }

@@ -9,6 +9,7 @@
 class QAction;
 class QIcon;
 class QKeySequence;
+class QLineEdit;
 class QToolBar;
 class TAmountEdit;
 
@@ -58,6 +59,12 @@ protected:
     virtual void FormShow() {}
 
     void setEscapeKey(EscapeKey key) { m_escapeKey = key; }
+    // Tells what is wrong with what was typed into a box and selects it for
+    // correcting; the screen stays open.
+    static void refuse(const QString &text, QLineEdit *box);
+    // A fixed-size dialog shown in the middle of the screen it opens on
+    // rather than over its parent.
+    void setFixedCentredDialog();
     // Help is a numbered topic of the program's help file, or for a screen
     // that has a page of its own, whatever shows that page.
     void setHelpTopic(int topic);
@@ -82,6 +89,7 @@ private:
                            const QKeySequence &key);
 
     EscapeKey m_escapeKey = EscapeKey::KeepsOpen;
+    bool m_centred = false;
     std::function<void()> m_help;
     bool m_formShowRun = false;
 };

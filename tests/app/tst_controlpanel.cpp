@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -542,8 +543,9 @@ private slots:
         QTest::addColumn<int>("closedWith");
         QTest::addColumn<bool>("login");
         QTest::addColumn<bool>("logout");
-        QTest::newRow("OK: both follow the switch") << int(QDialog::Accepted) << false << false;
-        QTest::newRow("Cancel: as the login left them") << int(QDialog::Rejected) << false << true;
+        QTest::addColumn<QString>("storeLine");
+        QTest::newRow("OK: both follow the switch") << int(QDialog::Accepted) << false << false << u"Kiosk"_s;
+        QTest::newRow("Cancel: as the login left them") << int(QDialog::Rejected) << false << true << QString();
     }
 
     void theConfigurationClosedWithOkSetsTheLoginMenu()
@@ -551,8 +553,10 @@ private slots:
         QFETCH(int, closedWith);
         QFETCH(bool, login);
         QFETCH(bool, logout);
+        QFETCH(QString, storeLine);
         m_bodies[Command::Configuration] = [closedWith] {
             TSecure::instance().Enabled = false;
+            TConfig::instance().StoreName = u"Kiosk"_s;
             return closedWith;
         };
         const auto panel = panelWithSecurity(true);
@@ -560,6 +564,7 @@ private slots:
         trigger(*panel, "Login1");
         trigger(*panel, "Configuration1");
         QVERIFY(menuState(*panel, login, logout));
+        QCOMPARE(panel->findChild<QLabel *>(u"lblStore"_s)->text(), storeLine);
     }
 
     void theHelpCommandsOpenTheProgramsHelp()

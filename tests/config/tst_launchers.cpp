@@ -2,6 +2,9 @@
 
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +57,60 @@ private slots:
         QCOMPARE(env.shell().files, QStringList{u"/tmp/report.pdf"_s});
         QCOMPARE(env.shell().programs, QStringList{u"editor -n Errors log.txt"_s});
         QVERIFY(env.dialogs().shown.isEmpty());
+    }
+
+    // SQL files are edited in the editor the user chose, or the desktop's.
+    void theTextEditor_data()
+    {
+        QTest::addColumn<QString>("visual");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("shown");
+        const QString sql = u"/data/Sales.sql"_s;
+        QTest::newRow("VISUAL first") << u"kate -n"_s << u"vi"_s << sql << false << QStringList{u"kate -n "_s + sql}
+                                      << QStringList() << QStringList();
+        QTest::newRow("EDITOR next") << QString() << u"mousepad"_s << QString() << false << QStringList{u"mousepad"_s}
+                                     << QStringList() << QStringList();
+        QTest::newRow("the desktop's program for the file")
+            << QString() << QString() << sql << false << QStringList() << QStringList{sql} << QStringList();
+        QTest::newRow("an installed editor for a new file")
+            << QString() << QString() << QString() << true << QStringList{u"<bin>/mousepad"_s} << QStringList()
+            << QStringList();
+        QTest::newRow("none at all") << QString() << QString() << QString() << false << QStringList()
+                                     << QStringList() << QStringList{u"Could not launch a text editor"_s};
+    }
+
+    void theTextEditor()
+    {
+        QFETCH(QString, visual);
+        QFETCH(QString, editor);
+        QFETCH(QString, file);
+        QFETCH(bool, installed);
+        QFETCH(QStringList, programs);
+        TestEnvironment env;
+        const QString bin = env.root() + u"bin"_s;
+        QDir().mkpath(bin);
+        if (installed) {
+            QFile program(bin + u"/mousepad"_s);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.setPermissions(QFile::ExeOwner | QFile::ReadOwner);
+        }
+        const auto restore = qScopeGuard([visualBefore = qgetenv("VISUAL"), editorBefore = qgetenv("EDITOR"),
+                                          pathBefore = qgetenv("PATH")] {
+            qputenv("VISUAL", visualBefore);
+            qputenv("EDITOR", editorBefore);
+            qputenv("PATH", pathBefore);
+        });
+        qputenv("VISUAL", visual.toUtf8());
+        qputenv("EDITOR", editor.toUtf8());
+        qputenv("PATH", bin.toUtf8());
+        LaunchTextEditor(file);
+        QCOMPARE(env.shell().programs.replaceInStrings(bin, u"<bin>"_s), programs);
+        QTEST(env.shell().files, "files");
+        QTEST(env.dialogs().shownTexts(), "shown");
     }
 
     void launchersReportAFailure()
