@@ -113,4 +113,14 @@ bool hasLines(const TMFStringGrid &grid)
     return false;
 }
 
+bool mayThrowAwayLines(TMFStringGrid &grid, bool stored, const QString &question)
+{
+    grid.commitOpenEditor();
+    if (stored || !hasLines(grid))
+        return true;
+    return Dialogs::instance().ask(question, Dialogs::Kind::Question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                                   Dialogs::No)
+        == Dialogs::Yes;
+}
+
 }

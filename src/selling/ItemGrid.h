@@ -38,5 +38,9 @@ QList<SaleLine> lines(const TMFStringGrid &grid);
 // added when there are more lines than rows.
 void showLines(TMFStringGrid &grid, const QList<SaleLine> &lines);
 bool hasLines(const TMFStringGrid &grid);
+// Lines that were not stored are thrown away only when the user says so;
+// the answer that keeps them is the default. True when there is nothing to
+// lose (the document is stored, or the grid holds no line).
+bool mayThrowAwayLines(TMFStringGrid &grid, bool stored, const QString &question);
 
 }

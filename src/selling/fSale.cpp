@@ -353,18 +353,11 @@ void TfrmSale::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// Lines rung up and not stored are thrown away only when the cashier says
-// so; the answer that keeps them is the default. A work order loaded for
-// its pick-up loses nothing: it stays stored.
+// A work order loaded for its pick-up loses nothing: it stays stored.
 bool TfrmSale::mayDiscardSale()
 {
-    AdvStringGrid1->commitOpenEditor();
-    if (ReceiptPrinted || !QuickSale || !ItemGrid::hasLines(*AdvStringGrid1))
-        return true;
-    return Dialogs::instance().ask(QStringLiteral("This sale has not been stored. Throw its items away?"),
-                                   Dialogs::Kind::Question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
-                                   Dialogs::No)
-        == Dialogs::Yes;
+    return ItemGrid::mayThrowAwayLines(*AdvStringGrid1, ReceiptPrinted || !QuickSale,
+                                       QStringLiteral("This sale has not been stored. Throw its items away?"));
 }
 
 void TfrmSale::ToolButton2Click()

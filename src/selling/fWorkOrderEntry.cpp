@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,8 +124,7 @@ QWidget *TfrmWorkOrder::buildCustomerInformation()
     boxes->addWidget(rgGender, 0, 4, 2, 1);
     boxes->setColumnStretch(1, 1);
     boxes->setColumnStretch(3, 1);
-    for (QWidget *box : {static_cast<QWidget *>(edtLastName), static_cast<QWidget *>(edtFirstName),
-                         static_cast<QWidget *>(cboCustomer), static_cast<QWidget *>(rgGender)})
+    for (QWidget *box : std::initializer_list<QWidget *>{edtLastName, edtFirstName, cboCustomer, rgGender})
         setEnabledWithLabel(box, false);
 
     connectGuarded(edtPhone, &TCompletingComboBox::left, this, &TfrmWorkOrder::edtPhoneExit);
@@ -257,10 +257,8 @@ bool TfrmWorkOrder::focusNextPrevChild(bool next)
 
 void TfrmWorkOrder::enableOrderEntry(bool enabled)
 {
-    for (QWidget *box : {static_cast<QWidget *>(edtLastName), static_cast<QWidget *>(edtFirstName),
-                         static_cast<QWidget *>(rgGender), static_cast<QWidget *>(cboPickupDay),
-                         static_cast<QWidget *>(edtPickupTime), static_cast<QWidget *>(AdvStringGrid1),
-                         static_cast<QWidget *>(edtComments)})
+    for (QWidget *box : std::initializer_list<QWidget *>{edtLastName, edtFirstName, rgGender, cboPickupDay,
+                                                         edtPickupTime, AdvStringGrid1, edtComments})
         setEnabledWithLabel(box, enabled);
 }
 
@@ -308,6 +306,8 @@ bool TfrmWorkOrder::enterOpenCell()
 // disabled must not pass through it and run the telephone step.
 void TfrmWorkOrder::btnCancelClick()
 {
+    if (!mayDiscardWorkOrder())
+        return;
     enableOrderEntry(false);
     setEnabledWithLabel(cboCustomer, false);
     edtLastName->clear();
@@ -392,7 +392,23 @@ void TfrmWorkOrder::btnCustHistClick()
 
 void TfrmWorkOrder::btnHomeClick()
 {
-    done(QDialog::Accepted);
+    if (mayDiscardWorkOrder())
+        done(QDialog::Accepted);
+}
+
+// Alt+F4 and the window's close button.
+void TfrmWorkOrder::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscardWorkOrder())
+        Screen::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool TfrmWorkOrder::mayDiscardWorkOrder()
+{
+    return ItemGrid::mayThrowAwayLines(*AdvStringGrid1, WorkOrderPrinted,
+                                       QStringLiteral("This work order has not been stored. Throw it away?"));
 }
 
 void TfrmWorkOrder::ToolButton2Click()

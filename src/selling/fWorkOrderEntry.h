@@ -43,6 +43,7 @@ public slots:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildToolBar();
@@ -51,6 +52,7 @@ private:
     QWidget *buildSalesDetails();
     void setKeyboardOrder();
     void enableOrderEntry(bool enabled);
+    bool mayDiscardWorkOrder();
     void runTotals();
     bool enterOpenCell();
     WorkOrderOnScreen workOrderOnScreen() const;

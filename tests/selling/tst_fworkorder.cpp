@@ -305,6 +305,43 @@ private slots:
         QCOMPARE(order.text(u"lblStatus"_s), u"Work order 2403000001 stored."_s);
     }
 
+    // Home, the window's close button and New ask before they throw away
+    // an order that was not stored; the answer that keeps it is the default.
+    void leavingAsksBeforeDiscardingAnOrderNotStored_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Home") << u"btnHome"_s << true;
+        QTest::newRow("close") << QString() << true;
+        QTest::newRow("New") << u"ToolButton1"_s << false;
+    }
+
+    void leavingAsksBeforeDiscardingAnOrderNotStored()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, closes);
+        WorkOrderShop shop;
+        FakeDialogs &dialogs = shop.env().dialogs();
+        WorkOrderScreen order;
+        const auto leave = [&] {
+            if (way.isEmpty())
+                order.screen.close();
+            else
+                order.click(way);
+        };
+        order.enterPhone(u"555-0300"_s);
+        order.grid()->goToCell(0, 0);
+        order.type(u"P1"_s, Qt::Key_Return);
+        leave();
+        QCOMPARE(dialogs.shownTexts(), QStringList{u"This work order has not been stored. Throw it away?"_s});
+        QVERIFY(order.screen.isVisible());
+        QCOMPARE(order.line(0).at(0), u"P1"_s);
+        dialogs.answers.enqueue(Dialogs::Yes);
+        leave();
+        QCOMPARE(order.screen.isVisible(), !closes);
+        QVERIFY(closes || !order.grid()->rowHasText(0));
+    }
+
     void helpOpensTopic150()
     {
         WorkOrderShop shop;
