@@ -333,9 +333,11 @@ void TfrmSale::btnCancelClick()
     goToFirstEntry();
 }
 
+// A work order's lines are shown for its pick-up, not changed.
 void TfrmSale::btnRemoveLineClick()
 {
-    AdvStringGrid1->removeCurrentLine();
+    if (QuickSale)
+        AdvStringGrid1->removeCurrentLine();
 }
 
 void TfrmSale::btnHomeClick()

@@ -110,6 +110,8 @@ QWidget *TfrmWorkOrder::buildCustomerInformation()
     edtLastName = named(new QLineEdit(group), "edtLastName");
     edtFirstName = named(new QLineEdit(group), "edtFirstName");
     cboCustomer = named(new TColumnComboBox(4, group), "cboCustomer");
+    // The box shows the last name of the customer chosen; the list shows every column.
+    cboCustomer->setModelColumn(1);
     rgGender = named(new TRadioGroup(QStringLiteral("Gender"), group), "rgGender");
     rgGender->setItems({QStringLiteral("Female"), QStringLiteral("Male")});
     auto *boxes = new QGridLayout(group);

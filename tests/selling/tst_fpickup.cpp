@@ -145,6 +145,9 @@ private slots:
         QCOMPARE(screen.grid()->rowCount(), 7);
         QCOMPARE(screen.line(0), (QStringList{u"P1"_s, u"Tape"_s, u"1"_s, u"3.10"_s}));
         QCOMPARE(screen.line(6).at(0), u"P7"_s);
+        screen.grid()->setCurrentCell(0, 0);
+        screen.trigger(u"btnRemoveLine"_s);
+        QCOMPARE(screen.line(0).at(0), u"P1"_s);
         QCOMPARE(screen.totals(), (QStringList{u"30.10"_s, u"2.11"_s, u"32.21"_s}));
         screen.load(u"2403000001"_s);
         QVERIFY(!screen.grid()->rowHasText(2));

@@ -198,6 +198,7 @@ private slots:
                 order.pressKey(Qt::Key_Down);
             order.pressKey(Qt::Key_Return);
             QCOMPARE(order.text(u"edtFirstName"_s), u"Ben"_s);
+            QCOMPARE(customers->currentText(), u"Brook"_s);
             QCOMPARE(order.child<TRadioGroup>(u"rgGender"_s)->itemIndex(), 1);
         } else {
             order.pressKey(Qt::Key_Escape);
