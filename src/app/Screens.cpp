@@ -3,6 +3,7 @@
 #include "app/fAbout.h"
 #include "app/fLogin.h"
 #include "config/fOptions.h"
+#include "selling/fRefunds.h"
 #include "selling/fSale.h"
 #include "selling/fWorkOrderEntry.h"
 #include "store/fDM.h"
@@ -29,6 +30,7 @@ ScreenTable ProgramScreens()
     screens.add(Command::PickUp, [](QWidget *parent) { return saleScreen(parent, false); });
     screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
     screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
+    screens.add(Command::Refund, [](QWidget *parent) { return std::make_unique<TfrmRefunds>(parent); });
     screens.add(Command::Inventory, [](QWidget *parent) { return std::make_unique<TfrmInventory>(parent); });
     screens.add(Command::Reports, [](QWidget *parent) { return std::make_unique<TfrmReports>(parent); });
     screens.add(Command::About, [](QWidget *parent) { return std::make_unique<TAboutBox>(parent); });

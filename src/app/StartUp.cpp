@@ -7,8 +7,19 @@
 #include "app/fMain.h"
 #include "config/Config.h"
 #include "config/fDataMissing.h"
+#include "datamanager/ScheduledBackup.h"
 #include "platform/Dialogs.h"
+#include "store/TellUser.h"
 #include "store/fDM.h"
+
+namespace {
+
+void showToUser(const QString &text)
+{
+    Dialogs::instance().message(text);
+}
+
+} // namespace
 
 StartUp::StartUp(Application &application)
     : m_application(application)
@@ -22,6 +33,7 @@ int StartUp::run()
     setApplicationTitle();
     createControlPanel();
     createDataModule();
+    makeDailyBackup();
     return runEventLoop();
 }
 
@@ -43,8 +55,16 @@ void StartUp::createControlPanel()
 // missing; what goes wrong while it opens or closes the database is shown.
 void StartUp::createDataModule()
 {
-    m_dataModule = std::make_unique<TDM>(TConfig::instance(), &AskDataFolder,
-                                         [](const QString &text) { Dialogs::instance().message(text); });
+    m_dataModule = std::make_unique<TDM>(TConfig::instance(), &AskDataFolder, &showToUser);
+}
+
+// The first start of a day backs the data up; a failed backup is shown and
+// the program goes on. The control panel's banner then names the newest backup.
+void StartUp::makeDailyBackup()
+{
+    if (m_dataModule->connected())
+        tellingErrors(&showToUser, [this] { backUpAtFirstStartOfDay(*m_dataModule, TConfig::instance()); });
+    m_controlPanel->showLastBackup();
 }
 
 int StartUp::runEventLoop()

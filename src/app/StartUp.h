@@ -13,6 +13,7 @@ class TfrmMain;
 //    security switch;
 // 3. the database module;
 // 4. the server link module;
+//    then, at the first start of a day, a backup of the data folder;
 // 5. the event loop with the control panel as the main window.
 //
 // Each program-wide object of steps 2 to 4 is a member, declared in the order
@@ -34,6 +35,7 @@ private:
     void setApplicationTitle();
     void createControlPanel();
     void createDataModule();
+    void makeDailyBackup();
     int runEventLoop();
 
     Application &m_application;

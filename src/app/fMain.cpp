@@ -8,6 +8,7 @@
 #include "app/WebAddresses.h"
 #include "config/Config.h"
 #include "config/Launchers.h"
+#include "datamanager/ScheduledBackup.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
@@ -112,6 +113,7 @@ TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     enableCommandsWithScreens();
     FormCreate();
     showStoreName();
+    showLastBackup();
 }
 
 TfrmMain::~TfrmMain()
@@ -138,6 +140,12 @@ QWidget *TfrmMain::buildBanner()
     words->addStretch();
     words->addWidget(title);
     words->addWidget(m_storeLine);
+    m_lastBackupLine = new QLabel;
+    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
+    QFont smaller = m_lastBackupLine->font();
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+    m_lastBackupLine->setFont(smaller);
+    words->addWidget(m_lastBackupLine);
     words->addStretch();
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(18, 6, 18, 6);
@@ -289,6 +297,14 @@ void TfrmMain::showStoreName()
     m_storeLine->setVisible(!parts.isEmpty());
 }
 
+void TfrmMain::showLastBackup()
+{
+    const QDate day = lastBackupDate(m_config->DataPath);
+    m_lastBackupLine->setText(day.isValid() ? QStringLiteral("Last backup: ") + QLocale().toString(day, QLocale::ShortFormat)
+                                            : QString());
+    m_lastBackupLine->setVisible(day.isValid());
+}
+
 void TfrmMain::FormCreate()
 {
     m_config = std::make_unique<TConfig>();
@@ -374,7 +390,11 @@ void TfrmMain::btnInventoryClick() { openScreen(Command::Inventory); }
 void TfrmMain::btnReportsClick() { openScreen(Command::Reports); }
 void TfrmMain::About1Click() { openScreen(Command::About); }
 void TfrmMain::btnConfigClick() { openManagerScreen(Command::Configuration); }
-void TfrmMain::btnDataManagerClick() { openManagerScreen(Command::DataManager); }
+void TfrmMain::btnDataManagerClick()
+{
+    openManagerScreen(Command::DataManager);
+    showLastBackup();
+}
 
 void TfrmMain::Login1Click()
 {

@@ -32,6 +32,8 @@ public:
     // Runs the login dialog: its result (OK 1, Cancel 2), or -1 when the
     // security flag file is missing.
     int DoLogin();
+    // The banner's line with the day of the newest backup of the data folder.
+    void showLastBackup();
 
 public slots:
     void Quicksale1Click();
@@ -86,4 +88,5 @@ private:
     QAction *Login1 = nullptr;
     QAction *Logout1 = nullptr;
     QLabel *m_storeLine = nullptr;
+    QLabel *m_lastBackupLine = nullptr;
 };

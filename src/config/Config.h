@@ -55,6 +55,8 @@ public:
     bool PrintPreview = true;
     bool PromptEmployeeOnNewWO = false;
     bool UseInventoryTracking = false;
+    // The days a backup made at the first start of a day is kept; 0 for no such backups.
+    quint16 BackupDays = 14;
     // Per user: the sale screen's size when it was last closed; 0 until then.
     quint16 SaleScreenWidth = 0;
     quint16 SaleScreenHeight = 0;

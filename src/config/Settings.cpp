@@ -48,6 +48,9 @@ const std::array settings{
             .defaultValue = QString(), .control = u"edtStoreName"_s},
     Setting{.file = Store, .section = options, .key = u"StoreLocation"_s, .field = &TConfig::StoreLocation,
             .defaultValue = QString(), .control = u"edtStoreLocation"_s},
+    // The days a backup the program makes by itself is kept; 0 makes none.
+    Setting{.file = Store, .section = options, .key = u"BackupDays"_s, .field = &TConfig::BackupDays,
+            .defaultValue = 14},
 };
 
 } // namespace

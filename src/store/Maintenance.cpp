@@ -49,42 +49,6 @@ QList<Object> schemaObjects(const QSqlDatabase &db)
     return objects;
 }
 
-// Keeps the store file to this connection alone from the first read of a
-// repair to the last write, so that no other till commits a sale the copy
-// would not hold, nor reads a half-repaired file. Other tills wait on their
-// busy timeout meanwhile.
-class ExclusiveLock
-{
-public:
-    ExclusiveLock(const QSqlDatabase &db, const QString &table)
-        : m_db(db)
-    {
-        Sql::run(m_db, u"PRAGMA locking_mode = EXCLUSIVE"_s, {}, table);
-        try {
-            // In this mode the lock a transaction takes outlives the transaction.
-            Sql::run(m_db, u"BEGIN EXCLUSIVE"_s, {}, table);
-            Sql::run(m_db, u"COMMIT"_s, {}, table);
-        } catch (...) {
-            release();
-            throw;
-        }
-    }
-    ~ExclusiveLock() { release(); }
-    ExclusiveLock(const ExclusiveLock &) = delete;
-    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
-
-private:
-    void release()
-    {
-        // The engine lets the lock go at the first access in the normal mode.
-        QSqlQuery query(m_db);
-        query.exec(u"PRAGMA locking_mode = NORMAL"_s);
-        query.exec(u"SELECT count(*) FROM sqlite_master"_s);
-    }
-
-    QSqlDatabase m_db;
-};
-
 void removeRepairCopy(const QString &copyFile)
 {
     QFile::remove(copyFile);
@@ -162,27 +126,98 @@ void buildCopy(const QSqlDatabase &db, const QString &copyFile, const QString &t
     }
 }
 
-// Writes the copy's pages over the live file under the engine's own locks,
-// so other connections to the file see the repaired tables.
-void copyBack(const QSqlDatabase &db, const QString &copyFile, const QString &table)
+// Copies every page of one database over another under the engine's own
+// locks, in one transaction of the target; named after the table for errors.
+void copyPages(sqlite3 *from, sqlite3 *to, const QString &table)
 {
-    sqlite3 *source = nullptr;
-    if (sqlite3_open_v2(copyFile.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(source);
-        throw EDBEngineError(EngineCode::WriteError, {table});
-    }
-    sqlite3_backup *backup = sqlite3_backup_init(handleOf(db), "main", source, "main");
-    int result = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(handleOf(db));
+    sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+    int result = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(to);
     if (backup)
         result = sqlite3_backup_finish(backup) == SQLITE_OK && result == SQLITE_DONE ? SQLITE_OK : result;
-    sqlite3_close(source);
     if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
         throw EDBEngineError(EngineCode::AccessDenied, {table});
     if (result != SQLITE_OK)
         throw EDBEngineError(EngineCode::WriteError, {table});
 }
 
+// A database file of its own, opened through the engine's handle.
+class EngineFile
+{
+public:
+    EngineFile(const QString &file, int flags, const QString &table)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_handle, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_handle);
+            throw EDBEngineError(EngineCode::WriteError, {table});
+        }
+    }
+    ~EngineFile() { sqlite3_close(m_handle); }
+    EngineFile(const EngineFile &) = delete;
+    EngineFile &operator=(const EngineFile &) = delete;
+
+    sqlite3 *handle() const { return m_handle; }
+
+private:
+    sqlite3 *m_handle = nullptr;
+};
+
+// Writes the copy's pages over the live file under the engine's own locks,
+// so other connections to the file see the repaired tables.
+void copyBack(const QSqlDatabase &db, const QString &copyFile, const QString &table)
+{
+    const EngineFile source(copyFile, SQLITE_OPEN_READONLY, table);
+    copyPages(source.handle(), handleOf(db), table);
+}
+
+// The check of one table and its indexes; damage that stops the check
+// itself is a failed check too.
+bool tableChecksOut(const QSqlDatabase &db, const QString &table)
+{
+    try {
+        return Sql::scalar(db, u"PRAGMA integrity_check("_s + Sql::quoted(table) + u')', {}, table).toString()
+               == u"ok"_s;
+    } catch (const EDBEngineError &error) {
+        if (!error.isDamage())
+            throw;
+        return false;
+    }
+}
+
+void repairHeld(const QSqlDatabase &db, const QString &table)
+{
+    const RepairCopy copy(db.databaseName());
+    buildCopy(db, copy.file(), table);
+    copyBack(db, copy.file(), table);
+}
+
 } // namespace
+
+ExclusiveUse::ExclusiveUse(const QSqlDatabase &db, const QString &table)
+    : m_db(db)
+{
+    Sql::run(m_db, u"PRAGMA locking_mode = EXCLUSIVE"_s, {}, table);
+    try {
+        // In this mode the lock a transaction takes outlives the transaction.
+        Sql::run(m_db, u"BEGIN EXCLUSIVE"_s, {}, table);
+        Sql::run(m_db, u"COMMIT"_s, {}, table);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+ExclusiveUse::~ExclusiveUse()
+{
+    release();
+}
+
+void ExclusiveUse::release()
+{
+    // The engine lets the lock go at the first access in the normal mode.
+    QSqlQuery query(m_db);
+    query.exec(u"PRAGMA locking_mode = NORMAL"_s);
+    query.exec(u"SELECT count(*) FROM sqlite_master"_s);
+}
 
 QString connectOptions(int busyTimeoutMs)
 {
@@ -263,10 +298,59 @@ bool fileIsSound(const QSqlDatabase &db)
 void repair(const QSqlDatabase &db, const QString &table)
 {
     const WaitCursor repairing;
-    const ExclusiveLock lock(db, table);
-    const RepairCopy copy(db.databaseName());
-    buildCopy(db, copy.file(), table);
-    copyBack(db, copy.file(), table);
+    const ExclusiveUse held(db, table);
+    repairHeld(db, table);
+}
+
+Reindexed reindex(const QSqlDatabase &db, const QString &table)
+{
+    const WaitCursor reindexing;
+    const ExclusiveUse held(db, table);
+    if (tableChecksOut(db, table))
+        return Reindexed::NotNeeded;
+    // The copy the repair builds is laid out afresh, every index built anew
+    // from its definition: the file comes out as compact as a vacuum leaves it.
+    repairHeld(db, table);
+    if (!tableChecksOut(db, table))
+        throw EDBEngineError(EngineCode::IndexPagesCorrupt, {table});
+    return Reindexed::Repaired;
+}
+
+void copyConsistently(const QSqlDatabase &db, const QString &targetFile)
+{
+    // One read transaction: other tills go on writing once it ends.
+    Sql::run(db, u"VACUUM INTO ?"_s, {targetFile}, db.databaseName());
+}
+
+void checkStoreFile(const QString &file, const QStringList &tables)
+{
+    const Sql::ScopedConnection check(file, u"QSQLITE_OPEN_READONLY"_s);
+    if (!check.isOpen())
+        throw engineErrorFrom(check.lastError(), file);
+    QString verdict;
+    try {
+        verdict = Sql::scalar(check.db(), u"PRAGMA integrity_check"_s, {}, file).toString();
+    } catch (const EDBEngineError &error) {
+        if (!error.isDamage())
+            throw;
+    }
+    if (verdict != u"ok"_s)
+        throw EDBEngineError(EngineCode::RecordBuffersCorrupt, {file});
+    for (const QString &table : tables) {
+        if (!tableExists(check.db(), table))
+            throw EDBEngineError(EngineCode::TableNotFound, {table});
+    }
+}
+
+void replaceContents(const QSqlDatabase &db, const QString &sourceFile)
+{
+    copyBack(db, sourceFile, db.databaseName());
+}
+
+void copyPagesTo(const QSqlDatabase &db, const QString &targetFile)
+{
+    const EngineFile target(targetFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db.databaseName());
+    copyPages(handleOf(db), target.handle(), db.databaseName());
 }
 
 QString repairCopyFileName(const QString &databaseFile)

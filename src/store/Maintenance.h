@@ -40,10 +40,48 @@ void probeTable(const QSqlDatabase &db, const QString &table);
 // Checks every page of the file, at a cost that grows with it: for the
 // places where that is expected (a start after a till died mid-write).
 bool fileIsSound(const QSqlDatabase &db);
+// Keeps the store file to this connection alone while it lives, so that no
+// other till commits a change a copy would not hold, nor reads a file half
+// rewritten; other tills wait on their busy timeout meanwhile. Raises the
+// access-denied error (named after the table) when another till holds the
+// file beyond this connection's wait.
+class ExclusiveUse
+{
+public:
+    ExclusiveUse(const QSqlDatabase &db, const QString &table);
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse &) = delete;
+    ExclusiveUse &operator=(const ExclusiveUse &) = delete;
+
+private:
+    void release();
+
+    QSqlDatabase m_db;
+};
+
 // Rebuilds the whole file from what can be read of every table, so that
 // damaged index pages are made anew; the file keeps its name and place.
 // The file is held exclusively from the first read to the last write.
 void repair(const QSqlDatabase &db, const QString &table);
+enum class Reindexed { NotNeeded, Repaired };
+// Checks the table and its indexes under exclusive use; a damaged one is
+// repaired and checked again. Raises the index damage error when the
+// repaired table still fails its check.
+Reindexed reindex(const QSqlDatabase &db, const QString &table);
+// Writes a consistent copy of the whole store file to targetFile while
+// other tills may be writing (they wait for the copy's read to end).
+void copyConsistently(const QSqlDatabase &db, const QString &targetFile);
+// Whether a store file opens, passes the whole check and holds the tables:
+// raises the damage error (named after the file) or the missing table's error.
+void checkStoreFile(const QString &file, const QStringList &tables);
+// Writes the pages of sourceFile over the store file under the engine's own
+// locks, in one transaction, so that other connections read the new
+// contents at their next statement. Run it under ExclusiveUse.
+void replaceContents(const QSqlDatabase &db, const QString &sourceFile);
+// Copies the store file page by page as it stands, damaged or not, into
+// targetFile. Run it under ExclusiveUse: the store file is never read
+// through a handle of its own, whose closing would let go of the engine's locks.
+void copyPagesTo(const QSqlDatabase &db, const QString &targetFile);
 // The working copy of a repair, beside the store file.
 QString repairCopyFileName(const QString &databaseFile);
 // Removes the working copy a killed repair left, unless another till holds

@@ -272,6 +272,10 @@ void TMFStringGrid::keyPressEvent(QKeyEvent *event)
 void TMFStringGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
+    // Tabbed into, the grid stands on a cell that takes what is typed next.
+    const bool tabbedInto = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbedInto && currentRow() >= 0 && !isEditableColumn(currentColumn()))
+        goToCell(currentRow(), firstEditableColumn());
     if (event->reason() != Qt::ActiveWindowFocusReason)
         return;
     if (QWidget *editor = m_delegate->openEditor(); editor && editor->isVisible())
@@ -329,6 +333,18 @@ void TMFStringGrid::mousePressEvent(QMouseEvent *event)
 {
     QTableWidget::mousePressEvent(event);
     completeCurrentRow();
+}
+
+QItemSelectionModel::SelectionFlags TMFStringGrid::selectionCommand(const QModelIndex &index,
+                                                                    const QEvent *event) const
+{
+    QItemSelectionModel::SelectionFlags command = QTableWidget::selectionCommand(index, event);
+    if (!m_rowSelectionOutsideEditing || !index.isValid() || !(command & QItemSelectionModel::Select))
+        return command;
+    command &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Rows | QItemSelectionModel::Columns);
+    if (!isEditableColumn(index.column()))
+        command |= QItemSelectionModel::Rows;
+    return command;
 }
 
 bool TMFStringGrid::handleNavigationKey(int key)
@@ -399,7 +415,7 @@ void TMFStringGrid::moveToNextLine()
 {
     const int row = currentRow();
     if (row == rowCount() - 1) {
-        if (!rowHasText(row))
+        if (m_fixedLines || !rowHasText(row))
             return;
         insertRow(rowCount());
     }
@@ -419,7 +435,7 @@ void TMFStringGrid::moveDown()
         setCurrentCell(row + 1, currentColumn());
         return;
     }
-    if (!rowHasText(row))
+    if (m_fixedLines || !rowHasText(row))
         return;
     insertRow(rowCount());
     setCurrentCell(row + 1, currentColumn());
@@ -488,7 +504,11 @@ void TMFStringGrid::goToFirstEmptyRow()
     int row = 0;
     while (row < rowCount() && rowHasText(row))
         ++row;
-    if (row == rowCount())
-        insertRow(row);
+    if (row == rowCount()) {
+        if (m_fixedLines)
+            row = 0;
+        else
+            insertRow(row);
+    }
     goToCell(row, firstEditableColumn());
 }

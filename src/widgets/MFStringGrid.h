@@ -34,6 +34,14 @@ public:
     // Number columns are right-aligned, and their editors take only digits
     // and the locale's decimal separator.
     void setNumberColumns(const QSet<int> &columns);
+    // A grid of fixed lines (the lines of a stored document, loaded by the
+    // screen) never adds one: Enter and Down stop at the last line, and
+    // sorting makes no room for a new one.
+    void setFixedLines(bool fixed) { m_fixedLines = fixed; }
+    // Selecting a cell outside the editable columns selects its whole row,
+    // so that the line being looked at stands out; an editable cell is
+    // selected alone.
+    void setRowSelectionOutsideEditableColumns(bool rows) { m_rowSelectionOutsideEditing = rows; }
 
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
@@ -69,6 +77,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
 
 private:
     friend class GridCellDelegate;
@@ -109,4 +119,6 @@ private:
     int m_sortedColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     bool m_completionRefused = false;
+    bool m_fixedLines = false;
+    bool m_rowSelectionOutsideEditing = false;
 };

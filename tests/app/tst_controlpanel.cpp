@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -649,6 +650,20 @@ private slots:
                  QStringList{u"Unable to write to "_s + m_env->dataFolder() + u"KVTL.ini"_s});
         QVERIFY_THROWS_EXCEPTION(std::logic_error, TSecure::instance());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, TConfig::instance());
+    }
+
+    void theBannerNamesTheDayOfTheNewestBackup()
+    {
+        const QString folder = m_env->dataFolder() + u"Backup/"_s;
+        QVERIFY(QDir().mkpath(folder));
+        TfrmMain panel(fakeScreens());
+        const auto *line = panel.findChild<QLabel *>(u"lblLastBackup"_s);
+        QVERIFY(line->isHidden());
+        for (const QString &name : {u"2024-03-14_09-00-00.zip"_s, u"2024-03-02_18-30-00.zip"_s})
+            QFile(folder + name).open(QIODevice::WriteOnly);
+        panel.showLastBackup();
+        QCOMPARE(line->text(), u"Last backup: "_s + QLocale().toString(QDate(2024, 3, 14), QLocale::ShortFormat));
+        QVERIFY(!line->isHidden());
     }
 
     void shutdownWritesBothSettingsFiles()

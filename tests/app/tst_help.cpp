@@ -97,6 +97,7 @@ private slots:
         const QString program = QCoreApplication::applicationDirPath() + u'/';
         QTest::newRow("about box") << ProgramHelpFile(program) << 10;
         QTest::newRow("control panel") << ProgramHelpFile(program) << 130;
+        QTest::newRow("refunds") << ProgramHelpFile(program) << 170;
         QTest::newRow("inventory") << ProgramHelpFile(program) << 230;
         QTest::newRow("reports") << ProgramHelpFile(program) << 240;
         QTest::newRow("custom reporting") << ProgramHelpFile(program) << 250;

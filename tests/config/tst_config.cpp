@@ -224,7 +224,8 @@ private slots:
         }
         QCOMPARE(contents(storeIni(env)),
                  "[Options]\nTaxRate=0.07\nFloat=150.5\nPrintPreview=0\nPromptEmployeeOnNewWO=1\n"
-                 "UseInventoryTracking=1\nStoreID=S01\nStoreName=Corner Shop\nStoreLocation=High Street 4\n");
+                 "UseInventoryTracking=1\nStoreID=S01\nStoreName=Corner Shop\nStoreLocation=High Street 4\n"
+                 "BackupDays=14\n");
         TConfig next;
         QCOMPARE(next.TaxRate, 0.07);
         QCOMPARE(next.Float, 150.5);
@@ -284,6 +285,7 @@ private slots:
                                  "StoreID=S02\r\n"
                                  "StoreName=\r\n"
                                  "StoreLocation=\r\n"
+                                 "BackupDays=14\r\n"
                                  "\r\n"
                                  "[Later]\r\n"
                                  "StoreID=not this one\r\n";
@@ -303,7 +305,8 @@ private slots:
                                    "UseInventoryTracking=0\r\n"
                                    "StoreID=S02\r\n"
                                    "StoreName=\r\n"
-                                   "StoreLocation=\r\n";
+                                   "StoreLocation=\r\n"
+                                   "BackupDays=14\r\n";
         const QByteArray foreign = "; caf\xE9 in Latin-1\r\n"
                                    "[Printer]\r\n"
                                    "Name=Caf\xE9\xFF\n"

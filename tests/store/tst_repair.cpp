@@ -1,3 +1,4 @@
+#include "OtherTill.h"
 #include "StoreFile.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
@@ -15,9 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -148,34 +146,15 @@ private slots:
         DamagePageOf(file(), u"Products_UPCCode"_s);
         TConfig config;
         TDM dm(config, {}, &ShowInDialogs);
-        std::atomic<bool> stop = false;
-        std::atomic<int> stored = 0;
-        QString failure;
-        std::thread till([&] {
-            StoreFile other(file(), StoreFile::Build::Nothing, 10000);
-            try {
-                while (!stop) {
-                    Sql::run(other.db(), u"INSERT INTO Stores (StoreID, Name) VALUES (?, 'Other till')"_s,
-                             {QVariant(u"T"_s + QString::number(stored + 1))});
-                    ++stored;
-                    QTest::qSleep(2);
-                }
-            } catch (const EDBEngineError &error) {
-                failure = error.message();
-            }
-        });
-        while (stored < 3)
-            std::this_thread::yield();
+        OtherTill till(file());
+        till.waitForRows(3);
         Maintenance::repair(dm.DB(), u"Products"_s);
         dm.OpenTable(dm.tblProducts);
-        const int storedByTheRepair = stored;
-        while (stored < storedByTheRepair + 3 && failure.isEmpty())
-            std::this_thread::yield();
-        stop = true;
-        till.join();
-        QCOMPARE(failure, QString());
+        till.waitForRows(till.stored() + 3);
+        const int stored = till.stop();
+        QCOMPARE(till.failure(), QString());
         const QVariant kept = Sql::scalar(dm.DB(), u"SELECT count(*) FROM Stores WHERE Name = 'Other till'"_s);
-        QCOMPARE(kept.toInt(), stored.load());
+        QCOMPARE(kept.toInt(), stored);
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
     }

@@ -152,6 +152,53 @@ private slots:
         QCOMPARE(grid->currentRow(), toRow);
     }
 
+    // A grid of fixed lines (a stored document's) never adds one.
+    void aGridOfFixedLinesAddsNone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("sorting a full grid") << 0;
+    }
+
+    void aGridOfFixedLinesAddsNone()
+    {
+        QFETCH(int, key);
+        auto grid = makeGrid();
+        grid->setFixedLines(true);
+        fillLines(*grid, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+        grid->goToCell(2, 2);
+        if (key != 0)
+            QTest::keyClick(editor(*grid), Qt::Key(key));
+        else
+            emit grid->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->currentRow(), key != 0 ? 2 : 0);
+    }
+
+    void rowsAreSelectedWholeOutsideTheEditableColumnsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("rowSelection");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("read-only cell, asked") << true << 1 << 4;
+        QTest::newRow("editable cell, asked") << true << 2 << 1;
+        QTest::newRow("read-only cell, not asked") << false << 1 << 1;
+    }
+
+    void rowsAreSelectedWholeOutsideTheEditableColumnsWhenAsked()
+    {
+        QFETCH(bool, rowSelection);
+        QFETCH(int, column);
+        auto grid = makeGrid();
+        grid->setRowSelectionOutsideEditableColumns(rowSelection);
+        grid->setCurrentCell(1, column);
+        QTEST(int(grid->selectionModel()->selectedIndexes().size()), "selected");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, column)).center());
+        QTEST(int(grid->selectionModel()->selectedIndexes().size()), "selected");
+        QVERIFY(grid->selectionModel()->isSelected(grid->model()->index(2, column)));
+    }
+
     void onlyChosenColumnsAreEditable()
     {
         auto grid = makeGrid();
