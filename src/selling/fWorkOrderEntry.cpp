@@ -225,10 +225,11 @@ void TfrmWorkOrder::FormShow()
 }
 
 // The telephone box left: the order gets its number, and the customers with
-// that number are offered, or a new customer is entered.
+// that number are offered, or a new customer is entered. Another window
+// taking the focus, or the screen closing, is no leaving of the box.
 void TfrmWorkOrder::edtPhoneExit()
 {
-    if (!edtPhone->isEnabled())
+    if (!edtPhone->isEnabled() || !isVisible() || !isActiveWindow())
         return;
     setEnabledWithLabel(edtPhone, false);
     edtInvoice->setText(NextInvoiceNumber(TDM::instance()));

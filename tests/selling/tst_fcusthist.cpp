@@ -157,6 +157,8 @@ private slots:
         HistoryShop shop;
         TfrmWorkOrder order;
         order.show();
+        order.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&order));
         ScreenDriver driver(order);
         QTest::keyClicks(driver.child(u"edtPhone"_s), u"555-0101"_s);
         order.edtPhoneExit();

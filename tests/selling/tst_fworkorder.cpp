@@ -214,6 +214,25 @@ private slots:
         QCOMPARE(shop.scalar(u"SELECT DayOfWeek FROM Sales"_s).toInt(), -1);
     }
 
+    // Switching to another window, or closing the screen, leaves the
+    // telephone box without taking the step.
+    void theTelephoneStepWaitsForTheClerk()
+    {
+        WorkOrderShop shop;
+        WorkOrderScreen order;
+        QTest::keyClicks(order.child(u"edtPhone"_s), u"555-01"_s);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(order.child(u"edtPhone"_s)->isEnabled());
+        QCOMPARE(order.text(u"edtInvoice"_s), QString());
+        order.screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&order.screen));
+        order.click(u"btnHome"_s);
+        QCOMPARE(order.text(u"edtInvoice"_s), QString());
+    }
+
     // Whole pieces only: 1.5 stops the totals (the sale screen counts it).
     void halfAPieceStopsTheTotals()
     {
