@@ -6,16 +6,21 @@
 #include "datamanager/fTables.h"
 #include "selling/fRefunds.h"
 #include "selling/fSale.h"
+#include "selling/fWorkOrderEntry.h"
 #include "store/fDM.h"
+#include "till/fCashCount.h"
+#include "till/fEndOfDay.h"
+#include "till/fEndOfWeek.h"
+#include "till/fHoursWorked.h"
 #include "till/fInventory.h"
 #include "till/fReports.h"
 
 namespace {
-// Pick up will open the same screen with QuickSale false.
-std::unique_ptr<QDialog> quickSaleScreen(QWidget *parent)
+// A quick sale and a work order's pick-up are the two modes of the sale screen.
+std::unique_ptr<QDialog> saleScreen(QWidget *parent, bool quickSale)
 {
     auto screen = std::make_unique<TfrmSale>(parent);
-    screen->QuickSale = true;
+    screen->QuickSale = quickSale;
     return screen;
 }
 }
@@ -25,7 +30,13 @@ std::unique_ptr<QDialog> quickSaleScreen(QWidget *parent)
 ScreenTable ProgramScreens()
 {
     ScreenTable screens;
-    screens.add(Command::QuickSale, quickSaleScreen);
+    screens.add(Command::QuickSale, [](QWidget *parent) { return saleScreen(parent, true); });
+    screens.add(Command::WorkOrder, [](QWidget *parent) { return std::make_unique<TfrmWorkOrder>(parent); });
+    screens.add(Command::PickUp, [](QWidget *parent) { return saleScreen(parent, false); });
+    screens.add(Command::CashCount, [](QWidget *parent) { return std::make_unique<TfrmCashCount>(parent); });
+    screens.add(Command::EndOfDay, [](QWidget *parent) { return std::make_unique<TfrmEndOfDay>(parent); });
+    screens.add(Command::EndOfWeek, [](QWidget *parent) { return std::make_unique<TfrmEndOfWeek>(parent); });
+    screens.add(Command::HoursWorked, [](QWidget *parent) { return std::make_unique<TfrmHoursWorked>(parent); });
     screens.add(Command::Configuration, [](QWidget *parent) { return std::make_unique<TfrmOptions>(parent); });
     screens.add(Command::Login, [](QWidget *parent) { return std::make_unique<TfrmLogin>(TDM::instance(), parent); });
     screens.add(Command::Refund, [](QWidget *parent) { return std::make_unique<TfrmRefunds>(parent); });

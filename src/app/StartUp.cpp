@@ -11,6 +11,9 @@
 #include "platform/Dialogs.h"
 #include "store/TellUser.h"
 #include "store/fDM.h"
+#include "sync/LinkQuestions.h"
+#include "sync/SyncQueue.h"
+#include "sync/fAstaDM.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ int StartUp::run()
     createControlPanel();
     createDataModule();
     makeDailyBackup();
+    createServerLink();
     return runEventLoop();
 }
 
@@ -65,6 +69,15 @@ void StartUp::makeDailyBackup()
     if (m_dataModule->connected())
         tellingErrors(&showToUser, [this] { backUpAtFirstStartOfDay(*m_dataModule, TConfig::instance()); });
     m_controlPanel->showLastBackup();
+}
+
+// The link connects at once and says nothing when the server is absent; the
+// control panel then shows the rows waiting for it.
+void StartUp::createServerLink()
+{
+    m_linkQuestions = std::make_unique<DialogsLinkQuestions>();
+    m_serverLink = std::make_unique<TAstaDM>(TConfig::instance(), *m_linkQuestions, &showToUser);
+    SyncQueue::tellChanged();
 }
 
 int StartUp::runEventLoop()

@@ -3,6 +3,8 @@
 #include <memory>
 
 class Application;
+class DialogsLinkQuestions;
+class TAstaDM;
 class TDM;
 class TfrmMain;
 
@@ -18,8 +20,7 @@ class TfrmMain;
 //
 // Each program-wide object of steps 2 to 4 is a member, declared in the order
 // of creation, so that destroying the StartUp object frees them in reverse:
-// the server link module, the database module, then the control panel. The
-// server link module (step 4) joins as a member declared after m_dataModule.
+// the server link module, the database module, then the control panel.
 class StartUp
 {
 public:
@@ -36,9 +37,12 @@ private:
     void createControlPanel();
     void createDataModule();
     void makeDailyBackup();
+    void createServerLink();
     int runEventLoop();
 
     Application &m_application;
     std::unique_ptr<TfrmMain> m_controlPanel;
     std::unique_ptr<TDM> m_dataModule;
+    std::unique_ptr<DialogsLinkQuestions> m_linkQuestions;
+    std::unique_ptr<TAstaDM> m_serverLink;
 };

@@ -12,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "store/fDM.h"
+#include "sync/SyncQueue.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -114,6 +116,8 @@ TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     FormCreate();
     showStoreName();
     showLastBackup();
+    connectGuarded(&SyncQueue::instance(), &SyncQueue::changed, this, &TfrmMain::showServerQueue);
+    showServerQueue();
 }
 
 TfrmMain::~TfrmMain()
@@ -147,11 +151,15 @@ QWidget *TfrmMain::buildBanner()
     m_lastBackupLine->setFont(smaller);
     words->addWidget(m_lastBackupLine);
     words->addStretch();
+    m_serverQueue = new QLabel;
+    m_serverQueue->setObjectName(QStringLiteral("lblServerQueue"));
+    m_serverQueue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(18, 6, 18, 6);
     row->setSpacing(12);
     row->addWidget(picture);
     row->addLayout(words, 1);
+    row->addWidget(m_serverQueue);
     return banner;
 }
 
@@ -303,6 +311,16 @@ void TfrmMain::showLastBackup()
     m_lastBackupLine->setText(day.isValid() ? QStringLiteral("Last backup: ") + QLocale().toString(day, QLocale::ShortFormat)
                                             : QString());
     m_lastBackupLine->setVisible(day.isValid());
+}
+
+// Shown once the database module is there (it comes after the control panel).
+void TfrmMain::showServerQueue()
+{
+    TDM *dm = TDM::current();
+    const bool known = dm && dm->connected();
+    m_serverQueue->setVisible(known);
+    if (known)
+        m_serverQueue->setText(ServerQueueText(WaitingRows(*dm), LastSynchronization(*m_config)));
 }
 
 void TfrmMain::FormCreate()

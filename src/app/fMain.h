@@ -75,6 +75,8 @@ private:
     QWidget *buildBanner();
     void enableCommandsWithScreens();
     void showStoreName();
+    // The rows waiting for the central server and the last synchronisation.
+    void showServerQueue();
     void openScreen(Command command);
     void openManagerScreen(Command command);
     bool managerRightsGranted() const;
@@ -89,4 +91,5 @@ private:
     QAction *Logout1 = nullptr;
     QLabel *m_storeLine = nullptr;
     QLabel *m_lastBackupLine = nullptr;
+    QLabel *m_serverQueue = nullptr;
 };

@@ -211,8 +211,13 @@ int StrToInt(const QString &text)
         ? QString(sign + digits).toLongLong(&ok)
         : 0;
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw EConvertError(conversionMessage(text, "integer"));
+        throw IntegerConversionError(text);
     return static_cast<int>(value);
+}
+
+EConvertError IntegerConversionError(const QString &text)
+{
+    return EConvertError(conversionMessage(text, "integer"));
 }
 
 double LenientNumber(const QString &text)

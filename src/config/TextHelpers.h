@@ -26,6 +26,9 @@ bool IsNumberText(const QString &text);
 // Conversions with the locale's separator, raising the conversion errors.
 double StrToFloat(const QString &text);
 int StrToInt(const QString &text);
+// The error StrToInt raises for text that is no 32-bit integer, for a
+// result of integer arithmetic that leaves that range too.
+EConvertError IntegerConversionError(const QString &text);
 
 // General number notation: shortest form, at most 15 significant digits,
 // exponent form below 0.00001 or from 10^15 up.

@@ -20,6 +20,16 @@ QString comparable(const QString &text, bool matchCase)
     return matchCase ? text : QLocale().toUpper(text);
 }
 
+QString valueText(const SearchColumn &where, int row)
+{
+    return where.model.index(row, where.column).data(Qt::EditRole).toString();
+}
+
+bool matches(const SearchColumn &where, int row, const QString &wanted, bool matchCase)
+{
+    return comparable(valueText(where, row), matchCase).contains(wanted);
+}
+
 QString storeFailure(const QAbstractItemModel &model)
 {
     if (const auto *sqlModel = qobject_cast<const QSqlQueryModel *>(&model);
@@ -29,21 +39,16 @@ QString storeFailure(const QAbstractItemModel &model)
 }
 }
 
-RecordSearch::RecordSearch(QAbstractItemModel &model, int column)
-    : m_model(model)
-    , m_column(column)
-{
-}
-
-SearchOutcome RecordSearch::findNext(int current, const QString &text, SearchDirection direction, bool matchCase)
+SearchOutcome RecordSearch::findNext(const SearchColumn &where, int current, const QString &text,
+                                     SearchDirection direction, bool matchCase)
 {
     const int start = current;
     const int step = stepOf(direction);
     int row = m_found ? current + step : current;
     const QString wanted = comparable(text, matchCase);
     bool matched = false;
-    while (!matched && row >= 0 && row < m_model.rowCount()) {
-        matched = matches(row, wanted, matchCase);
+    while (!matched && row >= 0 && row < where.model.rowCount()) {
+        matched = matches(where, row, wanted, matchCase);
         if (!matched)
             row += step;
     }
@@ -53,46 +58,36 @@ SearchOutcome RecordSearch::findNext(int current, const QString &text, SearchDir
     return {row, false};
 }
 
-SearchOutcome RecordSearch::replace(int current, const QString &text, const QString &replacement, bool all,
-                                    SearchDirection direction, bool matchCase)
+SearchOutcome RecordSearch::replace(const SearchColumn &where, int current, const QString &text,
+                                    const QString &replacement, bool all, SearchDirection direction, bool matchCase)
 {
     const int start = current;
     const QString wanted = comparable(text, matchCase);
     int row = current;
     if (all) {
         const int step = stepOf(direction);
-        while (row >= 0 && row < m_model.rowCount()) {
-            if (matches(row, wanted, matchCase))
-                replaceIn(row, text, replacement);
+        while (row >= 0 && row < where.model.rowCount()) {
+            if (matches(where, row, wanted, matchCase))
+                replaceIn(where, row, text, replacement);
             row += step;
         }
         // The walk ends on the record it passed last.
-        row = std::clamp(row, 0, std::max(m_model.rowCount() - 1, 0));
-    } else if (row >= 0 && row < m_model.rowCount() && matches(row, wanted, matchCase)) {
-        replaceIn(row, text, replacement);
+        row = std::clamp(row, 0, std::max(where.model.rowCount() - 1, 0));
+    } else if (row >= 0 && row < where.model.rowCount() && matches(where, row, wanted, matchCase)) {
+        replaceIn(where, row, text, replacement);
     }
     if (!m_found)
         return {start, true};
     return {row, false};
 }
 
-bool RecordSearch::matches(int row, const QString &wanted, bool matchCase) const
-{
-    return comparable(valueText(row), matchCase).contains(wanted);
-}
-
-void RecordSearch::replaceIn(int row, const QString &text, const QString &replacement)
+void RecordSearch::replaceIn(const SearchColumn &where, int row, const QString &text, const QString &replacement)
 {
     m_found = true;
-    const QModelIndex cell = m_model.index(row, m_column);
-    if (!(m_model.flags(cell) & Qt::ItemIsEditable))
+    const QModelIndex cell = where.model.index(row, where.column);
+    if (!(where.model.flags(cell) & Qt::ItemIsEditable))
         throw RecordNotEditable(u"The record cannot be edited."_s, row);
-    const QString changed = ReplaceFirstText(valueText(row), text, replacement, 1);
-    if (!m_model.setData(cell, changed, Qt::EditRole) || !m_model.submit())
-        throw AppError(storeFailure(m_model));
-}
-
-QString RecordSearch::valueText(int row) const
-{
-    return m_model.index(row, m_column).data(Qt::EditRole).toString();
+    const QString changed = ReplaceFirstText(valueText(where, row), text, replacement, 1);
+    if (!where.model.setData(cell, changed, Qt::EditRole) || !where.model.submit())
+        throw AppError(storeFailure(where.model));
 }

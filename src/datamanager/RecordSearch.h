@@ -30,6 +30,12 @@ private:
     int m_row;
 };
 
+// The column searched: the grid's selected column of the list data set.
+struct SearchColumn {
+    QAbstractItemModel &model;
+    int column;
+};
+
 // Find and replace over one column of the records of a model, in the
 // model's order. The found flag is shared by finding and replacing and is
 // only reset by restart() (the menu commands); it is set at the end of every
@@ -39,26 +45,21 @@ private:
 class RecordSearch
 {
 public:
-    RecordSearch(QAbstractItemModel &model, int column);
-
     void restart() { m_found = false; }
     bool found() const { return m_found; }
 
-    SearchOutcome findNext(int current, const QString &text, SearchDirection direction, bool matchCase);
+    SearchOutcome findNext(const SearchColumn &where, int current, const QString &text, SearchDirection direction,
+                           bool matchCase);
 
     // Replaces the first occurrence (found regardless of letter case) in the
     // current record, or with all in every matching record from the current
     // one on. A record that cannot be edited throws RecordNotEditable; a
     // change the model refuses to store throws AppError.
-    SearchOutcome replace(int current, const QString &text, const QString &replacement, bool all,
-                          SearchDirection direction = SearchDirection::Down, bool matchCase = false);
+    SearchOutcome replace(const SearchColumn &where, int current, const QString &text, const QString &replacement,
+                          bool all, SearchDirection direction = SearchDirection::Down, bool matchCase = false);
 
 private:
-    bool matches(int row, const QString &wanted, bool matchCase) const;
-    void replaceIn(int row, const QString &text, const QString &replacement);
-    QString valueText(int row) const;
+    void replaceIn(const SearchColumn &where, int row, const QString &text, const QString &replacement);
 
-    QAbstractItemModel &m_model;
-    int m_column;
     bool m_found = false;
 };

@@ -48,7 +48,9 @@ QString quantityRefusal(const SaleLine &line)
     return QString();
 }
 
-QString linesRefusal(const QList<SaleLine> &lines)
+} // namespace
+
+QString LinesRefusal(const QList<SaleLine> &lines)
 {
     bool anyItem = false;
     for (const SaleLine &line : lines) {
@@ -61,11 +63,9 @@ QString linesRefusal(const QList<SaleLine> &lines)
     return anyItem ? QString() : QStringLiteral("You must enter at least one item.");
 }
 
-} // namespace
-
 QString CompletionRefusal(const SaleCompletionState &state)
 {
-    if (const QString refusal = linesRefusal(state.lines); !refusal.isEmpty())
+    if (const QString refusal = LinesRefusal(state.lines); !refusal.isEmpty())
         return refusal;
     if (state.paymentIndex < 0)
         return QStringLiteral("You must choose a payment type.");

@@ -30,6 +30,10 @@ struct SaleCompletionState {
 // refund has a screen of its own) and not above MaxLineQuantity.
 QString CompletionRefusal(const SaleCompletionState &state);
 
+// The lines' part of it: at least one item, and every quantity above 0
+// and not above MaxLineQuantity.
+QString LinesRefusal(const QList<SaleLine> &lines);
+
 // One SaleItems row: a product and the pieces of all its lines. The quantity
 // is empty when every line of the product left its Quantity cell empty.
 struct SaleItemRow {

@@ -23,11 +23,9 @@ ProductDetails StoreCatalogue::product(const QString &productID)
     return GetProduct(m_dm, productID);
 }
 
-namespace {
-// The number shown, or the next one when another till stored a sale under
-// it meanwhile. Runs inside the sale's transaction, which holds the write
-// lock, so the number stays free until the commit.
-QString freeInvoiceNumber(TDM &dm, const QString &shown)
+// Runs inside the document's transaction, which holds the write lock, so
+// the number stays free until the commit.
+QString FreeInvoiceNumber(TDM &dm, const QString &shown)
 {
     const Selection sameInvoice{u"Invoice=?"_s, {shown}, {}};
     if (dm.tblSales.count(sameInvoice) == 0 && dm.tblSalesItems.count(sameInvoice) == 0)
@@ -35,8 +33,7 @@ QString freeInvoiceNumber(TDM &dm, const QString &shown)
     return NextInvoiceNumber(dm);
 }
 
-// The lines under their products' own codes.
-QList<SoldLine> catalogueLines(TDM &dm, QList<SoldLine> lines)
+QList<SoldLine> CatalogueLines(TDM &dm, QList<SoldLine> lines)
 {
     for (SoldLine &line : lines) {
         const ProductDetails product = GetProduct(dm, line.productID);
@@ -47,7 +44,7 @@ QList<SoldLine> catalogueLines(TDM &dm, QList<SoldLine> lines)
     return lines;
 }
 
-QStringList depleteStockOfLines(TDM &dm, const QString &storeID, const QList<SoldLine> &lines)
+QStringList DepleteStockOfLines(TDM &dm, const QString &storeID, const QList<SoldLine> &lines)
 {
     QStringList problems;
     for (const SoldLine &line : lines) {
@@ -60,7 +57,7 @@ QStringList depleteStockOfLines(TDM &dm, const QString &storeID, const QList<Sol
     return problems;
 }
 
-void storeSaleItems(TDM &dm, const QString &invoice, const QString &storeID, const QList<SoldLine> &lines)
+void StoreSaleItems(TDM &dm, const QString &invoice, const QString &storeID, const QList<SoldLine> &lines)
 {
     const QList<SaleItemRow> rows = SaleItemRows(lines);
     for (const SaleItemRow &row : rows) {
@@ -74,6 +71,7 @@ void storeSaleItems(TDM &dm, const QString &invoice, const QString &storeID, con
     }
 }
 
+namespace {
 void storeSaleRow(TDM &dm, const QString &invoice, const SaleRecord &sale)
 {
     TRecord row = dm.tblSales.newRecord();
@@ -92,15 +90,20 @@ void storeSaleRow(TDM &dm, const QString &invoice, const SaleRecord &sale)
     row.setValue(u"StoreID"_s, sale.storeID);
     dm.tblSales.post(row);
 }
+}
 
-// A receipt query, restricted to the invoice by its record filter.
-TQuery invoiceQuery(TDM &dm, const QString &statement, const QString &invoice)
+QString InvoiceItemsStatement()
+{
+    return u"SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p "
+           "INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)"_s;
+}
+
+TQuery InvoiceQuery(TDM &dm, const QString &statement, const QString &invoice)
 {
     TQuery query(dm.DB(), statement);
     query.setFilter(u"Invoice=?"_s, {invoice});
     query.open();
     return query;
-}
 }
 
 QList<TTable *> SaleTables(TDM &dm, const SaleRecord &sale)
@@ -114,11 +117,11 @@ QList<TTable *> SaleTables(TDM &dm, const SaleRecord &sale)
 StoredSale WriteSale(TDM &dm, const SaleRecord &sale)
 {
     StoredSale stored;
-    stored.invoice = freeInvoiceNumber(dm, sale.invoice);
-    const QList<SoldLine> lines = catalogueLines(dm, sale.lines);
+    stored.invoice = FreeInvoiceNumber(dm, sale.invoice);
+    const QList<SoldLine> lines = CatalogueLines(dm, sale.lines);
     if (sale.depleteStock)
-        stored.stockProblems = depleteStockOfLines(dm, sale.storeID, lines);
-    storeSaleItems(dm, stored.invoice, sale.storeID, lines);
+        stored.stockProblems = DepleteStockOfLines(dm, sale.storeID, lines);
+    StoreSaleItems(dm, stored.invoice, sale.storeID, lines);
     storeSaleRow(dm, stored.invoice, sale);
     return stored;
 }
@@ -134,16 +137,12 @@ StoredSale StoreSale(TDM &dm, const SaleRecord &sale, StoredDocument &receipt)
 
 PreparedReport PrepareSaleReceipt(TDM &dm, const QString &invoice, const SaleRecord &sale)
 {
-    const TQuery qryInvoice = invoiceQuery(
+    const TQuery qryInvoice = InvoiceQuery(
         dm,
         u"SELECT s.Invoice, s.Discount, s.Coupon, s.Tax, s.NetSale, p.PaymentType FROM PaymentTypes p "
         "INNER JOIN Sales s ON (p.ID = s.PaymentType)"_s,
         invoice);
-    const TQuery qryInvoiceItems = invoiceQuery(
-        dm,
-        u"SELECT p.Description, p.SellingPrice, si.ProductID, si.Quantity, si.Invoice FROM Products p "
-        "INNER JOIN SaleItems si ON (p.ProductID = si.ProductID)"_s,
-        invoice);
+    const TQuery qryInvoiceItems = InvoiceQuery(dm, InvoiceItemsStatement(), invoice);
     // A report object of its own: nothing of another document's run (its
     // template, its rows) can reach the receipt.
     Report report;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class TDM;
+class TQuery;
 class TTable;
 
 // The products as the store database knows them.
@@ -52,6 +53,26 @@ QList<TTable *> SaleTables(TDM &dm, const SaleRecord &sale);
 // SaleError), stock taken off line by line when asked, one SaleItems row
 // per product, then the Sales row.
 StoredSale WriteSale(TDM &dm, const SaleRecord &sale);
+
+// The pieces a sale and a work order share, each inside the caller's
+// transaction on the opened tables.
+// The number shown, or the next one when another till stored a sale under
+// it meanwhile.
+QString FreeInvoiceNumber(TDM &dm, const QString &shown);
+// The lines under their products' own codes; a code that no product has
+// raises SaleError.
+QList<SoldLine> CatalogueLines(TDM &dm, QList<SoldLine> lines);
+// Takes each line's pieces out of the store's stock; the stock problems met.
+// A line whose quantity cannot be stored ends the walk with its error.
+QStringList DepleteStockOfLines(TDM &dm, const QString &storeID, const QList<SoldLine> &lines);
+// One SaleItems row per product, its lines' quantities added.
+void StoreSaleItems(TDM &dm, const QString &invoice, const QString &storeID, const QList<SoldLine> &lines);
+
+// The items of an invoice with their descriptions and prices, as the
+// receipt and the work-order printout read them.
+QString InvoiceItemsStatement();
+// A printout's query, restricted to the invoice by its record filter.
+TQuery InvoiceQuery(TDM &dm, const QString &statement, const QString &invoice);
 
 // The receipt of a stored invoice laid out from its rows and titled
 // "Receipt <invoice>"; for a cash sale it shows the cash tendered and the

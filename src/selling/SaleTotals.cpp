@@ -30,6 +30,24 @@ SaleTotals ComputeSaleTotals(const QList<SaleLine> &lines, const QString &discou
     return totals;
 }
 
+// The running subtotal is rounded to cents after every line, as the work
+// order prints it line by line.
+SaleTotals ComputeWorkOrderTotals(const QList<SaleLine> &lines, double taxRate)
+{
+    double sub = 0;
+    for (const SaleLine &line : lines) {
+        if (line.price.trimmed().isEmpty())
+            continue;
+        const int pieces = StrToInt(line.quantity);
+        sub = StrToFloat(FixedTwoDecimals(sub + pieces * StrToFloat(line.price)));
+    }
+    SaleTotals totals;
+    totals.subTotal = FixedTwoDecimals(sub);
+    totals.tax = FixedTwoDecimals(sub * taxRate);
+    totals.grandTotal = FixedTwoDecimals(sub + StrToFloat(totals.tax));
+    return totals;
+}
+
 QString ChangeText(const QString &tenderedText, const QString &grandTotalText)
 {
     return GeneralMoneyText(LenientNumber(tenderedText) - LenientNumber(grandTotalText));

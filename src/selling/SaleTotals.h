@@ -24,6 +24,11 @@ struct SaleTotals {
 SaleTotals ComputeSaleTotals(const QList<SaleLine> &lines, const QString &discountText,
                              const QString &couponText, double taxRate);
 
+// The totals of a work order: whole pieces only, no discount or coupon.
+// Raises EConvertError for a priced line whose quantity is not a whole
+// number or whose price is not a number.
+SaleTotals ComputeWorkOrderTotals(const QList<SaleLine> &lines, double taxRate);
+
 // Tendered minus grand total, rounded to cents, in general notation (6.63, 5, 0.5).
 QString ChangeText(const QString &tenderedText, const QString &grandTotalText);
 

@@ -3,6 +3,7 @@
 #include "platform/ExceptionText.h"
 #include "platform/Printing.h"
 #include "store/fDM.h"
+#include "sync/SyncQueue.h"
 
 void StoredDocument::store(TDM &dm, const QList<TTable *> &tables, const std::function<void()> &write,
                            const std::function<PreparedReport()> &prepare)
@@ -15,6 +16,7 @@ void StoredDocument::store(TDM &dm, const QList<TTable *> &tables, const std::fu
         write();
         return prepare();
     });
+    SyncQueue::tellChanged();
 }
 
 PrintResult StoredDocument::print(ReportOutput output) const

@@ -44,8 +44,9 @@ class StoredDocument
 public:
     // Opens the tables (the first names what an error at the start of the
     // transaction is about), runs write and prepare in one transaction and
-    // commits. An error rolls back and travels on; the printout of the
-    // document stored before is then kept.
+    // commits, then tells the queue of rows for the server (SyncQueue). An
+    // error rolls back and travels on; the printout of the document stored
+    // before is then kept.
     void store(TDM &dm, const QList<TTable *> &tables, const std::function<void()> &write,
                const std::function<PreparedReport()> &prepare);
 

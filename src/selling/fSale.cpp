@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "report/ReportRunning.h"
+#include "selling/ItemGrid.h"
+#include "selling/PickUp.h"
 #include "selling/SaleCompletion.h"
 #include "selling/SaleLists.h"
 #include "selling/SaleStore.h"
@@ -12,12 +14,12 @@
 #include "store/fDM.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/CompletingComboBox.h"
+#include "widgets/LabelledColumn.h"
 #include "widgets/MFStringGrid.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ScreenFit.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -28,8 +30,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+using namespace ItemGrid;
+
 namespace {
-enum Column { ItemColumn = 0, DescriptionColumn = 1, QuantityColumn = 2, PriceColumn = 3 };
 constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
 // Room for a good many lines; a smaller screen is filled.
@@ -62,29 +65,6 @@ void showLarge(QLineEdit *box)
     const int margins = box->textMargins().left() + box->textMargins().right() + 12;
     box->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("999999.00")) + margins);
 }
-
-struct LabelledBox {
-    const char *label;
-    const char *name;
-    QWidget *box;
-};
-
-// A column of boxes, each with its label before it.
-QGridLayout *labelledColumn(std::initializer_list<LabelledBox> boxes, QWidget *parent)
-{
-    auto *column = new QGridLayout;
-    int row = 0;
-    for (const LabelledBox &entry : boxes) {
-        auto *label = Screen::named(new QLabel(QString::fromLatin1(entry.label), parent), entry.name);
-        label->setBuddy(entry.box);
-        column->addWidget(label, row, 0);
-        column->addWidget(entry.box, row, 1);
-        ++row;
-    }
-    column->setColumnStretch(1, 1);
-    column->setRowStretch(row, 1);
-    return column;
-}
 }
 
 TfrmSale::TfrmSale(QWidget *parent)
@@ -106,6 +86,8 @@ TfrmSale::TfrmSale(QWidget *parent)
     invoiceRow->addWidget(edtInvoice);
     invoiceRow->addStretch();
     layout->addLayout(invoiceRow);
+    // Enter, or leaving the box after typing a number, loads the work order.
+    connectGuarded(edtInvoice, &QLineEdit::editingFinished, this, &TfrmSale::edtInvoiceExit);
     buildSalesDetails();
     buildStatusLine();
     const QSize remembered = TConfig::instance().saleScreenSize();
@@ -173,25 +155,13 @@ void TfrmSale::buildSalesDetails()
     static_cast<QBoxLayout *>(layout())->addWidget(details, 1);
     auto *stack = new QVBoxLayout(details);
 
-    AdvStringGrid1 = named(new TMFStringGrid(details), "AdvStringGrid1");
-    AdvStringGrid1->setColumnTitles({QStringLiteral("Item"), QStringLiteral("Description"),
-                                     QStringLiteral("Quantity"), QStringLiteral("Price")});
-    AdvStringGrid1->setEditableColumns({ItemColumn, QuantityColumn});
-    AdvStringGrid1->setTabSteering({{ItemColumn, DescriptionColumn}, {QuantityColumn, PriceColumn}});
-    AdvStringGrid1->setKeyColumn(ItemColumn);
-    AdvStringGrid1->setNumberColumns({QuantityColumn, PriceColumn});
-    AdvStringGrid1->setRowCount(ItemRows);
-    const int widths[] = {105, 321, 64, 64};
-    for (int column = 0; column < 4; ++column)
-        AdvStringGrid1->setColumnWidth(column, widths[column]);
-    AdvStringGrid1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    AdvStringGrid1 = ItemGrid::make(details, ItemRows, {105, 321, 64, 64});
     // The lines a size larger than the rest of the screen; the titles stay
     // as they are, so that they fit their columns.
     AdvStringGrid1->horizontalHeader()->setFont(font());
     QFont lines = font();
     lines.setPointSizeF(lines.pointSizeF() * 1.25);
     AdvStringGrid1->setFont(lines);
-    AdvStringGrid1->setMinimumWidth(105 + 321 + 64 + 64 + 24);
     stack->addWidget(AdvStringGrid1, 1);
 
     edtSubTotal = amountBox("edtSubTotal", AmountEntry::Shown, details);
@@ -247,7 +217,16 @@ void TfrmSale::done(int result)
 void TfrmSale::showEvent(QShowEvent *event)
 {
     Screen::showEvent(event);
-    AdvStringGrid1->goToCell(0, ItemColumn);
+    goToFirstEntry();
+}
+
+// A quick sale starts at the first item, a pick-up at the invoice number.
+void TfrmSale::goToFirstEntry()
+{
+    if (QuickSale)
+        AdvStringGrid1->goToCell(0, ItemColumn);
+    else
+        edtInvoice->setFocus();
 }
 
 void TfrmSale::FormShow()
@@ -284,41 +263,12 @@ void TfrmSale::setKeyboardOrder()
 
 void TfrmSale::AdvStringGrid1CompleteRow(int row, int column)
 {
-    if (column == ItemColumn) {
-        if (AdvStringGrid1->cellText(row, ItemColumn).isEmpty())
-            return;
-        completeRow(row);
-    }
-    if (column == ItemColumn || column == QuantityColumn)
-        runTotals();
+    ItemGrid::completeRowThen(*AdvStringGrid1, row, column, [this] { runTotals(); });
 }
 
 void TfrmSale::AdvStringGrid1LinesChanged()
 {
     runTotals();
-}
-
-// Fills the line from the catalogue. A code that no product has is refused:
-// it stays in its cell, opened again with the code selected for correction,
-// and the line holds nothing else, so it adds nothing to the sale.
-bool TfrmSale::completeRow(int row)
-{
-    StoreCatalogue catalogue(TDM::instance());
-    const QString typed = AdvStringGrid1->cellText(row, ItemColumn);
-    const std::optional<CompletedLine> line = CompleteLine(typed, catalogue);
-    if (!line) {
-        for (int column : {DescriptionColumn, QuantityColumn, PriceColumn})
-            AdvStringGrid1->setCellText(row, column, QString());
-        AdvStringGrid1->refuseCompletion();
-        QApplication::beep();
-        Dialogs::instance().message(ItemNotFoundMessage(typed));
-        return false;
-    }
-    AdvStringGrid1->setCellText(row, ItemColumn, line->item);
-    AdvStringGrid1->setCellText(row, DescriptionColumn, line->description);
-    AdvStringGrid1->setCellText(row, QuantityColumn, line->quantity);
-    AdvStringGrid1->setCellText(row, PriceColumn, line->price);
-    return true;
 }
 
 void TfrmSale::runTotals()
@@ -377,14 +327,17 @@ void TfrmSale::btnCancelClick()
     applyPaymentMethodRule();
     if (QuickSale)
         edtInvoice->setText(NextInvoiceNumber(TDM::instance()));
+    m_loadedInvoice.clear();
     ReceiptPrinted = false;
     showStatus(QString());
-    AdvStringGrid1->goToCell(0, ItemColumn);
+    goToFirstEntry();
 }
 
+// A work order's lines are shown for its pick-up, not changed.
 void TfrmSale::btnRemoveLineClick()
 {
-    AdvStringGrid1->removeCurrentLine();
+    if (QuickSale)
+        AdvStringGrid1->removeCurrentLine();
 }
 
 void TfrmSale::btnHomeClick()
@@ -402,26 +355,11 @@ void TfrmSale::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// Lines rung up and not stored are thrown away only when the cashier says
-// so; the answer that keeps them is the default.
+// A work order loaded for its pick-up loses nothing: it stays stored.
 bool TfrmSale::mayDiscardSale()
 {
-    AdvStringGrid1->commitOpenEditor();
-    if (ReceiptPrinted || !hasLines())
-        return true;
-    return Dialogs::instance().ask(QStringLiteral("This sale has not been stored. Throw its items away?"),
-                                   Dialogs::Kind::Question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
-                                   Dialogs::No)
-        == Dialogs::Yes;
-}
-
-bool TfrmSale::hasLines() const
-{
-    for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
-        if (AdvStringGrid1->rowHasText(row))
-            return true;
-    }
-    return false;
+    return ItemGrid::mayThrowAwayLines(*AdvStringGrid1, ReceiptPrinted || !QuickSale,
+                                       QStringLiteral("This sale has not been stored. Throw its items away?"));
 }
 
 void TfrmSale::ToolButton2Click()
@@ -431,6 +369,11 @@ void TfrmSale::ToolButton2Click()
 
 void TfrmSale::btnPrintClick()
 {
+    if (!QuickSale && edtInvoice->text() != m_loadedInvoice) {
+        // A number typed and not yet left: the cashier sees that order first.
+        edtInvoiceExit();
+        return;
+    }
     if (!enterOpenCell() || !CheckDefaultPrinter())
         return;
     if (CashBoxesEnabled(rgPaymentMethod->itemIndex()))
@@ -443,25 +386,9 @@ void TfrmSale::btnPrintClick()
     storeSaleAndPrintReceipt();
 }
 
-// The tool bar and Ctrl+P leave a cell being typed into open. What it holds
-// is entered as leaving the cell would enter it (a code looked up, the
-// totals run), so that the sale stored is the one the grid and the totals
-// show. False when the code was refused.
 bool TfrmSale::enterOpenCell()
 {
-    const int row = AdvStringGrid1->currentRow();
-    const int column = AdvStringGrid1->currentColumn();
-    const QString before = AdvStringGrid1->cellText(row, column);
-    AdvStringGrid1->commitOpenEditor();
-    const QString entered = AdvStringGrid1->cellText(row, column);
-    if (row < 0 || column < 0 || entered == before)
-        return true;
-    if (column == ItemColumn && !entered.isEmpty() && !completeRow(row)) {
-        AdvStringGrid1->goToCell(row, ItemColumn);
-        return false;
-    }
-    runTotals();
-    return true;
+    return ItemGrid::enterOpenCell(*AdvStringGrid1, [this] { runTotals(); });
 }
 
 // A sale that could not be stored leaves nothing behind and the screen as
@@ -473,7 +400,8 @@ void TfrmSale::storeSaleAndPrintReceipt()
     const SaleRecord sale = ReadSale(saleOnScreen());
     StoredSale stored;
     try {
-        stored = StoreSale(TDM::instance(), sale, m_receipt);
+        stored = QuickSale ? StoreSale(TDM::instance(), sale, m_receipt)
+                           : CompletePickUp(TDM::instance(), sale, m_receipt);
     } catch (...) {
         Dialogs::instance().message(SaleNotStoredMessage(currentExceptionText()));
         return;
@@ -482,7 +410,8 @@ void TfrmSale::storeSaleAndPrintReceipt()
     edtInvoice->setText(stored.invoice);
     m_receiptInvoice = stored.invoice;
     const bool cash = CashBoxesEnabled(rgPaymentMethod->itemIndex());
-    m_saleStatus = SaleStoredStatus(stored, cash ? edtChange->text() : QString());
+    const QString change = cash ? edtChange->text() : QString();
+    m_saleStatus = QuickSale ? SaleStoredStatus(stored, change) : PickUpStoredStatus(stored, change);
     printReceipt();
 }
 
@@ -515,12 +444,32 @@ void TfrmSale::showStatus(const QString &text)
 
 QList<SaleLine> TfrmSale::gridLines() const
 {
-    QList<SaleLine> lines;
-    for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
-        lines.append({AdvStringGrid1->cellText(row, ItemColumn), AdvStringGrid1->cellText(row, DescriptionColumn),
-                      AdvStringGrid1->cellText(row, QuantityColumn), AdvStringGrid1->cellText(row, PriceColumn)});
+    return ItemGrid::lines(*AdvStringGrid1);
+}
+
+// Pick-up: shows the work order whose number was typed, with what the
+// customer owes, or says why it cannot be picked up and changes nothing.
+// The order shown is not read again, so the payment chosen for it stays.
+void TfrmSale::edtInvoiceExit()
+{
+    const QString invoice = edtInvoice->text();
+    if (QuickSale || (invoice == m_loadedInvoice && !invoice.isEmpty()))
+        return;
+    const WorkOrderForPickUp order = LoadWorkOrder(TDM::instance(), invoice);
+    if (order.found != WorkOrderForPickUp::Found::Open) {
+        Dialogs::instance().message(PickUpRefusalMessage(order.found));
+        return;
     }
-    return lines;
+    m_loadedInvoice = invoice;
+    edtTax->setText(order.tax);
+    edtSubTotal->setText(order.subTotal);
+    cboDiscount->showText(order.discount);
+    cboDiscountType->showText(order.discountType);
+    cboCoupon->showText(order.coupon);
+    rgPaymentMethod->setItemIndex(int(rgPaymentMethod->items().indexOf(order.paymentTypeName)));
+    applyPaymentMethodRule();
+    ItemGrid::showLines(*AdvStringGrid1, order.lines);
+    runTotals();
 }
 
 SaleOnScreen TfrmSale::saleOnScreen() const

@@ -35,6 +35,7 @@ public slots:
     void AdvStringGrid1CompleteRow(int row, int column);
     // A line emptied or removed in the grid.
     void AdvStringGrid1LinesChanged();
+    void edtInvoiceExit();
     void cboDiscountExit();
     void edtCashTenderedExit();
     void rgPaymentMethodClick();
@@ -56,12 +57,11 @@ private:
     void buildSalesDetails();
     void buildStatusLine();
     void setKeyboardOrder();
-    bool completeRow(int row);
+    void goToFirstEntry();
     bool enterOpenCell();
     void runTotals();
     void applyPaymentMethodRule();
     bool mayDiscardSale();
-    bool hasLines() const;
     QList<SaleLine> gridLines() const;
     SaleOnScreen saleOnScreen() const;
     SaleCompletionState completionState() const;
@@ -72,6 +72,8 @@ private:
     // The receipt of the sale stored last, for Reprint.
     StoredDocument m_receipt;
     QString m_receiptInvoice;
+    // Pick-up: the invoice of the work order shown, empty before a load.
+    QString m_loadedInvoice;
     // What the status line says about the sale stored last.
     QString m_saleStatus;
 

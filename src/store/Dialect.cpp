@@ -1,5 +1,6 @@
 #include "store/Dialect.h"
 
+#include <QCache>
 #include <QHash>
 #include <QList>
 
@@ -137,7 +138,9 @@ std::optional<QString> castToDate(const Tokens &inner)
     return std::nullopt;
 }
 
-// EXTRACT(part FROM x): strftime gives the parts; weekdays count from 1 = Sunday.
+// EXTRACT(part FROM x): strftime gives the parts. Weekdays are ISO, 1 = Monday
+// ... 7 = Sunday, as the week's screens put weekday d in row d; strftime
+// counts from 0 = Sunday.
 std::optional<QString> extractPart(const Tokens &inner)
 {
     static const QHash<QString, QString> formats{
@@ -154,7 +157,7 @@ std::optional<QString> extractPart(const Tokens &inner)
         return std::nullopt;
     const QString value = u"CAST(strftime('"_s + formats.value(part) + u"', "_s
                           + translateRange(inner, fromAt + 1, inner.size()) + u") AS INTEGER)"_s;
-    return part == u"DAYOFWEEK"_s ? u"("_s + value + u" + 1)"_s : value;
+    return part == u"DAYOFWEEK"_s ? u"(("_s + value + u" + 6) % 7 + 1)"_s : value;
 }
 
 // IF (c THEN a ELSE b): a CASE expression.
@@ -233,7 +236,14 @@ QString translate(const Tokens &tokens)
 
 } // namespace
 
+// The program runs the same few statements over and over with new values
+// bound; each is translated once. A user's statements come and go.
 QString TranslateDialect(const QString &statement)
 {
-    return translate(tokenize(statement));
+    thread_local QCache<QString, QString> translated(256);
+    if (const QString *known = translated.object(statement))
+        return *known;
+    const QString result = translate(tokenize(statement));
+    translated.insert(statement, new QString(result));
+    return result;
 }

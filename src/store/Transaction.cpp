@@ -81,3 +81,36 @@ void Transaction::repairDamageMetInside() const
         // statement that meets it, which repairs it then.
     }
 }
+
+ReadSnapshot::ReadSnapshot(const QSqlDatabase &db)
+    : m_db(db)
+{
+    if (depths().value(db.connectionName()) > 0)
+        return;
+    // Deferred: the shared lock comes with the first read, no write lock is taken.
+    Sql::write(m_db, u"BEGIN"_s);
+    depths()[db.connectionName()] = 1;
+    m_began = true;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!m_began)
+        return;
+    depths()[m_db.connectionName()] = 0;
+    // Nothing was written, so nothing can be lost: a read transaction that
+    // does not end by COMMIT ends by ROLLBACK. A damage stays for the next
+    // statement that meets it, which repairs it then.
+    try {
+        Sql::write(m_db, u"COMMIT"_s);
+    } catch (...) {
+        try {
+            Sql::write(m_db, u"ROLLBACK"_s);
+        } catch (...) {
+        }
+    }
+    try {
+        Sql::repairDamageMetInTransaction(m_db);
+    } catch (...) {
+    }
+}

@@ -31,6 +31,23 @@ private:
     bool m_open = true;
 };
 
+// Reads that belong together (the figures of a day or a week) see the file
+// at one moment, and take its shared lock once instead of once a
+// statement; other tills' writes wait at most that long. Inside a
+// transaction the reads already are one; the snapshot adds nothing then.
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(const QSqlDatabase &db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_began = false;
+};
+
 // Runs work inside a transaction; commits when it returns, rolls back and
 // rethrows when it throws.
 template <typename Work>

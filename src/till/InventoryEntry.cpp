@@ -3,6 +3,7 @@
 #include "config/TextHelpers.h"
 #include "store/Query.h"
 #include "store/fDM.h"
+#include "sync/SyncQueue.h"
 
 #include <QVariantList>
 
@@ -119,6 +120,7 @@ void SaveBatch(TDM &dm, const BatchOnScreen &batch)
         for (int kind = 0; kind < QuantityKinds; ++kind)
             storeQuantity(dm, batch.key, kind, values.quantities[kind]);
     });
+    SyncQueue::tellChanged();
 }
 
 QString BatchNotStoredMessage(const QString &reason)

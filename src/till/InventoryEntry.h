@@ -42,6 +42,7 @@ std::optional<BatchOnScreen> FindBatch(TDM &dm, const BatchKey &key);
 // InventoryAmounts row per quantity that is not 0 or that the batch already
 // has. Quantities are read leniently ("abc" is 0). A quantity too large, a
 // price that is no number or a database error raises, and nothing is stored.
+// A stored batch is told to the queue of rows for the server (SyncQueue).
 void SaveBatch(TDM &dm, const BatchOnScreen &batch);
 
 // What the manager is told when a batch could not be stored.

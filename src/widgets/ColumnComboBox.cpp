@@ -1,5 +1,6 @@
 #include "widgets/ColumnComboBox.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -66,4 +67,11 @@ QString TColumnComboBox::columnText(int row, int column) const
 QString TColumnComboBox::selectedColumnText(int column) const
 {
     return currentIndex() < 0 ? QString() : columnText(currentIndex(), column);
+}
+
+void TColumnComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        emit left(event->reason());
 }

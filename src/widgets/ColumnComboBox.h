@@ -25,6 +25,14 @@ public:
     // The column text of the chosen item, empty when none is chosen.
     QString selectedColumnText(int column) const;
 
+signals:
+    // The user left the box (its own list dropping down does not count),
+    // with the reason the focus went.
+    void left(Qt::FocusReason reason);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
     QStandardItemModel *m_items;
 };

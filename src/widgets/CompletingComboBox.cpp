@@ -3,6 +3,7 @@
 #include "store/CompletionModel.h"
 
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace {
@@ -59,8 +60,10 @@ void TCompletingComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+// Its own list dropping down does not leave the box.
 void TCompletingComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    emit left();
+    if (event->reason() != Qt::PopupFocusReason)
+        emit left();
 }

@@ -376,6 +376,15 @@ private slots:
         QVERIFY(action(panel, "Datamanager1")->isEnabled());
     }
 
+    void theProgramClosesTheTill()
+    {
+        const TfrmMain panel(ProgramScreens());
+        for (const QString &name : {u"btnCashCount"_s, u"btnEndOfDay"_s, u"btnEndOfWeek"_s, u"btnHoursWorked"_s})
+            QVERIFY2(button(panel, name)->isEnabled(), qPrintable(name));
+        for (const char *name : {"Cashcount1", "Endofday1", "Endofweek1", "Hoursworked1"})
+            QVERIFY2(action(panel, name)->isEnabled(), name);
+    }
+
     void aScreenIsDestroyedWhenShowingItFails()
     {
         m_bodies[Command::EndOfDay] = []() -> int { throw AppError(u"Table 'Sales' does not exist"_s); };

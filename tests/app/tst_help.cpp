@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("about box") << ProgramHelpFile(program) << 10;
         QTest::newRow("control panel") << ProgramHelpFile(program) << 130;
         QTest::newRow("refunds") << ProgramHelpFile(program) << 170;
+        QTest::newRow("cash count") << ProgramHelpFile(program) << 180;
+        QTest::newRow("end of day") << ProgramHelpFile(program) << 190;
+        QTest::newRow("end of week") << ProgramHelpFile(program) << 200;
+        QTest::newRow("hours worked") << ProgramHelpFile(program) << 210;
         QTest::newRow("inventory") << ProgramHelpFile(program) << 230;
         QTest::newRow("reports") << ProgramHelpFile(program) << 240;
         QTest::newRow("custom reporting") << ProgramHelpFile(program) << 250;

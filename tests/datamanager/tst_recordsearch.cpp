@@ -62,11 +62,12 @@ private slots:
         QFETCH(bool, up);
         QFETCH(bool, matchCase);
         const auto model = modelOf(values, QStringList(values.size(), u"other"_s));
-        RecordSearch search(*model, 0);
+        RecordSearch search;
+        const SearchColumn where{*model, 0};
         if (found)
-            search.findNext(current, u"x"_s, SearchDirection::Down, false);
+            search.findNext(where, current, u"x"_s, SearchDirection::Down, false);
         const SearchOutcome outcome =
-            search.findNext(current, text, up ? SearchDirection::Up : SearchDirection::Down, matchCase);
+            search.findNext(where, current, text, up ? SearchDirection::Up : SearchDirection::Down, matchCase);
         QTEST(outcome.row, "row");
         QTEST(outcome.noMatches, "noMatches");
         QVERIFY(search.found());
@@ -77,11 +78,12 @@ private slots:
     void repeatedFindNextWalksTheMatches()
     {
         const auto model = modelOf({u"tube"_s, u"lube"_s, u"chain"_s, u"Tube 26"_s});
-        RecordSearch search(*model, 0);
+        RecordSearch search;
+        const SearchColumn where{*model, 0};
         QList<SearchOutcome> outcomes;
         int row = 0;
         for (int press = 0; press < 3; ++press) {
-            outcomes.append(search.findNext(row, u"tube"_s, SearchDirection::Down, false));
+            outcomes.append(search.findNext(where, row, u"tube"_s, SearchDirection::Down, false));
             row = outcomes.last().row;
         }
         QCOMPARE(outcomes.at(0).row, 0);
@@ -93,8 +95,9 @@ private slots:
     void replaceAllChangesOneOccurrencePerRecord()
     {
         const auto model = modelOf({u"aaaa"_s, u"x"_s, u"AAb"_s});
-        RecordSearch search(*model, 0);
-        const SearchOutcome outcome = search.replace(0, u"aa"_s, u"b"_s, true);
+        RecordSearch search;
+        const SearchColumn where{*model, 0};
+        const SearchOutcome outcome = search.replace(where, 0, u"aa"_s, u"b"_s, true);
         QCOMPARE(columnOf(*model), (QStringList{u"baa"_s, u"x"_s, u"bb"_s}));
         QCOMPARE(outcome.row, 2);
         QVERIFY(!outcome.noMatches);
@@ -103,8 +106,9 @@ private slots:
     void replaceOnARecordThatDoesNotMatchSaysSo()
     {
         const auto model = modelOf({u"x"_s, u"aa"_s});
-        RecordSearch search(*model, 0);
-        const SearchOutcome outcome = search.replace(0, u"aa"_s, u"b"_s, false);
+        RecordSearch search;
+        const SearchColumn where{*model, 0};
+        const SearchOutcome outcome = search.replace(where, 0, u"aa"_s, u"b"_s, false);
         QCOMPARE(outcome.row, 0);
         QVERIFY(outcome.noMatches);
         QCOMPARE(columnOf(*model), (QStringList{u"x"_s, u"aa"_s}));
@@ -116,9 +120,10 @@ private slots:
     {
         const auto model = modelOf({u"aa"_s, u"aa"_s, u"aa"_s});
         model->item(1, 0)->setEditable(false);
-        RecordSearch search(*model, 0);
+        RecordSearch search;
+        const SearchColumn where{*model, 0};
         try {
-            search.replace(0, u"aa"_s, u"b"_s, true);
+            search.replace(where, 0, u"aa"_s, u"b"_s, true);
             QFAIL("the locked record was changed");
         } catch (const RecordNotEditable &error) {
             QCOMPARE(error.row(), 1);

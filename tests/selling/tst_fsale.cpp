@@ -11,6 +11,7 @@
 #include "store/Sql.h"
 #include "store/fDM.h"
 
+#include "GridDriver.h"
 #include "IconTheme.h"
 #include "Modal.h"
 #include "StoreFixture.h"
@@ -51,48 +52,14 @@ struct QuickSaleScreen {
 };
 
 // The sale screen as the control panel shows it for a quick sale.
-class SaleScreen : public QuickSaleScreen, public ScreenDriver
+class SaleScreen : public QuickSaleScreen, public ScreenDriver, public GridDriver
 {
 public:
     SaleScreen()
         : ScreenDriver(sale)
+        , GridDriver(child<TMFStringGrid>(u"AdvStringGrid1"_s))
     {
         sale.show();
-    }
-
-    TMFStringGrid *grid() const { return child<TMFStringGrid>(u"AdvStringGrid1"_s); }
-
-    QLineEdit *openEditor() const
-    {
-        const QList<QLineEdit *> editors = grid()->viewport()->findChildren<QLineEdit *>();
-        for (QLineEdit *editor : editors) {
-            if (editor->isVisible())
-                return editor;
-        }
-        qFatal("no cell editor open");
-    }
-
-    // Types into the current cell and ends with a key, as a cashier or a scanner does.
-    void type(const QString &text, Qt::Key key = Qt::Key_Return) const
-    {
-        QLineEdit *editor = openEditor();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, key);
-    }
-
-    void typeAt(int row, int column, const QString &text, Qt::Key key = Qt::Key_Tab) const
-    {
-        grid()->goToCell(row, column);
-        type(text, key);
-    }
-
-    QStringList line(int row) const
-    {
-        QStringList cells;
-        for (int column = 0; column < 4; ++column)
-            cells.append(grid()->cellText(row, column));
-        return cells;
     }
 
     QStringList totals() const { return {text(u"edtSubTotal"_s), text(u"edtTax"_s), text(u"edtGrandTotal"_s)}; }

@@ -211,6 +211,50 @@ private slots:
         state.coupon = coupon;
         QTEST(CompletionRefusal(state), "message");
     }
+
+    // Whole pieces only, and the running subtotal rounded to cents after
+    // every line: 3 x 0.335 and 3 x 0.335 make 1.01 + 1.01, not 2.01.
+    void workOrderTotals_data()
+    {
+        QTest::addColumn<QList<SaleLine>>("lines");
+        QTest::addColumn<QString>("subTotal");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("grandTotal");
+        QTest::newRow("rounded after every line")
+            << QList<SaleLine>{priced(u"3"_s, u"0.335"_s), priced(u"3"_s, u"0.335"_s)} << u"2.02"_s << u"0.14"_s
+            << u"2.16"_s;
+        QTest::newRow("blank price skipped")
+            << QList<SaleLine>{priced(u"1.5"_s, u""_s), priced(u"2"_s, u"24.99"_s)} << u"49.98"_s << u"3.50"_s
+            << u"53.48"_s;
+        QTest::newRow("no lines") << QList<SaleLine>{} << u"0.00"_s << u"0.00"_s << u"0.00"_s;
+    }
+
+    void workOrderTotals()
+    {
+        QFETCH(QList<SaleLine>, lines);
+        const SaleTotals totals = ComputeWorkOrderTotals(lines, 0.07);
+        QTEST(totals.subTotal, "subTotal");
+        QTEST(totals.tax, "tax");
+        QTEST(totals.grandTotal, "grandTotal");
+    }
+
+    // 1.5 pieces are refused by the work order's totals and counted by the sale's.
+    void aWorkOrderTakesWholePiecesOnly_data()
+    {
+        QTest::addColumn<SaleLine>("line");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("half a piece") << priced(u"1.5"_s, u"2.00"_s) << u"'1.5' is not a valid integer value"_s;
+        QTest::newRow("a price that is no number")
+            << priced(u"2"_s, u"abc"_s) << u"'abc' is not a valid floating point value"_s;
+    }
+
+    void aWorkOrderTakesWholePiecesOnly()
+    {
+        QFETCH(SaleLine, line);
+        QTEST(conversionErrorOf([&] { ComputeWorkOrderTotals({line}, 0.07); }), "error");
+        if (line.quantity == u"1.5"_s)
+            QCOMPARE(ComputeSaleTotals({line}, u"0%"_s, u"0"_s, 0.0).subTotal, u"3.00"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaleTotals)

@@ -84,7 +84,7 @@ private slots:
                                       << u"WHERE date(\"DateTime\")='2024-03-15'"_s;
         QTest::newRow("other casts kept") << u"SELECT CAST(x AS INTEGER)"_s << u"SELECT CAST(x AS INTEGER)"_s;
         QTest::newRow("day of week") << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day"_s
-                                     << u"SELECT (CAST(strftime('%w', DateTime) AS INTEGER) + 1) AS Day"_s;
+                                     << u"SELECT ((CAST(strftime('%w', DateTime) AS INTEGER) + 6) % 7 + 1) AS Day"_s;
         QTest::newRow("nested if") << u"IF (a = 0 THEN 'x' ELSE IF (a = 1 THEN 'y' ELSE ''))"_s
                                    << u"(CASE WHEN a = 0 THEN 'x' ELSE (CASE WHEN a = 1 THEN 'y' ELSE '' END) END)"_s;
         QTest::newRow("if exists kept") << u"DROP TABLE IF EXISTS x"_s << u"DROP TABLE IF EXISTS x"_s;
@@ -127,21 +127,42 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::newRow("sales per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count(Sales.[Invoice]) AS CustCount, Sum(Sales.[NetSale]) AS Sales FROM Sales WHERE ((Sales.WorkInProgress)=False) GROUP BY Day"_s
-            << QList<QStringList>{{u"1"_s, u"1"_s, u"5"_s}, {u"6"_s, u"2"_s, u"30.5"_s}};
+            << QList<QStringList>{{u"5"_s, u"2"_s, u"30.5"_s}, {u"7"_s, u"1"_s, u"5"_s}};
         QTest::newRow("refunds per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count([Invoice]) AS CustCount, Sum(Amount) AS Sales FROM Refunds GROUP BY Day"_s
-            << QList<QStringList>{{u"2"_s, u"1"_s, u"2.5"_s}, {u"6"_s, u"1"_s, u"5"_s}};
+            << QList<QStringList>{{u"1"_s, u"1"_s, u"2.5"_s}, {u"5"_s, u"1"_s, u"5"_s}};
         QTest::newRow("items per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Sum([SaleItems].Quantity) AS Items FROM Sales INNER JOIN [SaleItems] ON Sales.[Invoice] = [SaleItems].[Invoice] WHERE ((Sales.WorkInProgress)=False) GROUP BY Day"_s
-            << QList<QStringList>{{u"1"_s, u"1"_s}, {u"6"_s, u"6"_s}};
+            << QList<QStringList>{{u"5"_s, u"6"_s}, {u"7"_s, u"1"_s}};
         QTest::newRow("refunded items per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Sum([SaleItems].Quantity) AS Items FROM Refunds INNER JOIN [SaleItems] ON Refunds.[Invoice] = [SaleItems].[Invoice] GROUP BY Day"_s
-            << QList<QStringList>{{u"2"_s, u"3"_s}, {u"6"_s, u"1"_s}};
+            << QList<QStringList>{{u"1"_s, u"3"_s}, {u"5"_s, u"1"_s}};
         QTest::newRow("refund total") << u"SELECT Sum(Refunds.Amount) AS Refund FROM Refunds"_s
                                       << QList<QStringList>{{u"7.5"_s}};
     }
 
     void endOfWeekStatementsCountByWeekday() { compareRows(); }
+
+    // Monday 11 March to Sunday 17 March 2024, midnight and the last second alike.
+    void theDayOfTheWeekIsIsoNumbered_data()
+    {
+        QTest::addColumn<QString>("dateTime");
+        QTest::addColumn<int>("weekday");
+        for (int day = 0; day < 7; ++day) {
+            const QString date = QDate(2024, 3, 11).addDays(day).toString(Qt::ISODate);
+            QTest::addRow("%s start", qPrintable(date)) << date + u" 00:00:00"_s << day + 1;
+            QTest::addRow("%s end", qPrintable(date)) << date + u" 23:59:59"_s << day + 1;
+        }
+    }
+
+    void theDayOfTheWeekIsIsoNumbered()
+    {
+        QFETCH(QString, dateTime);
+        QFETCH(int, weekday);
+        TQuery query(store->db(), u"SELECT EXTRACT(DAYOFWEEK FROM ?) AS Day"_s, {dateTime});
+        query.open();
+        QCOMPARE(query.value(u"Day"_s).toInt(), weekday);
+    }
 
     void customerHistoryListsDistinctPurchases_data()
     {

@@ -115,6 +115,37 @@ private slots:
                "INNER JOIN [SaleItems] ON Refunds.[Invoice] = [SaleItems].[Invoice] GROUP BY Day"_s
             << QStringList{} << QStringList{u"Refunds"_s};
 
+        // What the end of day and the end of week run: the day's payment
+        // types with their paid amounts, the refunds with their tax, and the
+        // week's rows, each a range of the date index.
+        QTest::newRow("end of day: payment types as paid")
+            << u"SELECT Sales.[PaymentType], Sum(Sales.[NetSale]) AS Sales, Sum(Sales.[NetSale] * (1 - "
+               "COALESCE(Sales.[Discount], 0)) - COALESCE(Sales.[Coupon], 0) + COALESCE(Sales.[Tax], 0)) AS Paid "
+               "FROM Sales WHERE ((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE)=?) GROUP BY "
+               "Sales.[PaymentType]"_s
+            << QStringList{u"Sales_Date"_s} << QStringList{};
+        QTest::newRow("end of day: refunds paid back")
+            << u"SELECT Sum(Refunds.Amount) AS Refunds, Sum(Refunds.Amount + COALESCE(Refunds.Tax, 0)) AS PaidBack "
+               "FROM Refunds WHERE (CAST([DateTime] AS DATE)=?)"_s
+            << QStringList{u"Refunds_Date"_s} << QStringList{};
+        QTest::newRow("end of week: the week's sales per weekday")
+            << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count(Sales.[Invoice]) AS CustCount, "
+               "Sum(Sales.[NetSale]) AS Sales FROM Sales WHERE ((Sales.WorkInProgress)=False) AND "
+               "(CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s
+            << QStringList{u"Sales_Date"_s} << QStringList{};
+        QTest::newRow("end of week: the week's refunds per weekday")
+            << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count([Invoice]) AS CustCount, Sum(Amount) AS "
+               "Sales FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s
+            << QStringList{u"Refunds_Date"_s} << QStringList{};
+        QTest::newRow("end of week: the week's items per weekday")
+            << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Sum([SaleItems].Quantity) AS Items FROM Sales "
+               "INNER JOIN [SaleItems] ON Sales.[Invoice] = [SaleItems].[Invoice] WHERE "
+               "((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s
+            << QStringList{u"Sales_Date"_s, u"SaleItems_Invoice"_s} << QStringList{};
+        QTest::newRow("end of week: the week's refund total")
+            << u"SELECT Sum(Refunds.Amount) AS Refund FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?)"_s
+            << QStringList{u"Refunds_Date"_s} << QStringList{};
+
         const QString history = u"SELECT DISTINCT DateTime, Description, PLU, SellingPrice FROM Sales AS T1, "
                                  "SaleItems AS T2, Products AS T3, Customers AS T4 WHERE T2.Invoice=T1.Invoice AND "
                                  "T3.ProductID=T2.ProductID AND T4.CustID=T1.CustID AND "_s;

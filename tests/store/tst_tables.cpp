@@ -198,6 +198,28 @@ private slots:
         QCOMPARE(stores.count(), 2);
     }
 
+    // Reads that belong together take the file's shared lock once: another
+    // till's write waits until they are done and then goes through, and the
+    // connection is back to its own transactions afterwards.
+    void aReadSnapshotReadsAtOneMoment()
+    {
+        TTable stores = openTable(u"Stores"_s);
+        const Sql::ScopedConnection otherTill(env->dataFolder() + u"kvtl.db"_s, u"QSQLITE_BUSY_TIMEOUT=50"_s);
+        const QString insert = u"INSERT INTO Stores (StoreID, Name, Status) VALUES ('S2', 'Mall', 1)"_s;
+        {
+            const ReadSnapshot snapshot(store->db());
+            QCOMPARE(stores.count(), 0);
+            QVERIFY_THROWS_EXCEPTION(EDBEngineError, Sql::write(otherTill.db(), insert));
+            QCOMPARE(stores.count(), 0);
+            // Work that writes inside reads goes on as a part of it.
+            withTransaction(store->db(), [&] { stores.appendRecord({u"S1"_s, u"Main"_s, 1}); });
+        }
+        Sql::write(otherTill.db(), insert);
+        QCOMPARE(stores.count(), 2);
+        withTransaction(store->db(), [&] { stores.appendRecord({u"S3"_s, u"Depot"_s, 1}); });
+        QCOMPARE(stores.count(), 3);
+    }
+
     void aMissingTableDoesNotExist()
     {
         Sql::run(store->db(), u"DROP TABLE PaidOuts"_s);

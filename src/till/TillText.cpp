@@ -1,0 +1,16 @@
+#include "till/TillText.h"
+
+#include "config/TextHelpers.h"
+
+QString ShownValue(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return GeneralNumberText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}

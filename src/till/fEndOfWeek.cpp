@@ -1,0 +1,91 @@
+#include "till/fEndOfWeek.h"
+
+#include "platform/Clock.h"
+#include "platform/Guarded.h"
+#include "store/fDM.h"
+#include "till/TillWeek.h"
+#include "widgets/HeadedGrid.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int HelpTopic = 200;
+}
+
+TfrmEndOfWeek::TfrmEndOfWeek(QWidget *parent)
+    : TillScreen("frmEndOfWeek", HelpTopic, parent)
+{
+    setWindowTitle(u"End Of Week"_s);
+    resize(335, 415);
+    buildToolBar();
+    buildFigures();
+}
+
+void TfrmEndOfWeek::buildToolBar()
+{
+    QToolBar *bar = addToolBar();
+    QAction *preview = addPreviewButton(bar);
+    QAction *print = addPrintButton(bar);
+    addHomeAndHelpButtons(bar);
+    connectGuarded(preview, &QAction::triggered, this, &TfrmEndOfWeek::btnPrintClick);
+    connectGuarded(print, &QAction::triggered, this, &TfrmEndOfWeek::btnCustHistClick);
+}
+
+void TfrmEndOfWeek::buildFigures()
+{
+    auto *form = new QFormLayout;
+    column()->addLayout(form);
+    edtWeekEnding = shownBox("edtWeekEnding", QString(), this);
+    form->addRow(u"Week ending"_s, edtWeekEnding);
+    sgWeeklySales = named(new THeadedGrid(4, 9, this), "sgWeeklySales");
+    sgWeeklySales->horizontalHeader()->setDefaultSectionSize(78);
+    sgWeeklySales->setMinimumSize(4 * 78 + 4, 9 * 20 + 4);
+    form->addRow(new QLabel(u"Weeks sales"_s, this));
+    form->addRow(sgWeeklySales);
+    edtWeeklyAverageSale = shownBox("edtWeeklyAverageSale", QString(), this);
+    edtWeeklyItemRatio = shownBox("edtWeeklyItemRatio", QString(), this);
+    edtRefundsThisWeek = shownBox("edtRefundsThisWeek", QString(), this);
+    form->addRow(u"Weekly average sale:"_s, edtWeeklyAverageSale);
+    form->addRow(u"Weekly item ratio:"_s, edtWeeklyItemRatio);
+    form->addRow(u"Refunds this week:"_s, edtRefundsThisWeek);
+}
+
+void TfrmEndOfWeek::FormShow()
+{
+    m_figures = GatherEndOfWeek(TDM::instance(), Clock::instance().today());
+    edtWeekEnding->setText(WeekEndingText(m_figures.weekEnding));
+    for (int row = 0; row < m_figures.grid.rowCount(); ++row) {
+        for (int column = 0; column < m_figures.grid.columnCount(); ++column)
+            sgWeeklySales->setCellText(column, row, m_figures.grid.cell(column, row));
+    }
+    edtWeeklyAverageSale->setText(m_figures.WeeklyAverageSale);
+    edtWeeklyItemRatio->setText(m_figures.WeeklyItemRatio);
+    edtRefundsThisWeek->setText(m_figures.RefundsThisWeek);
+}
+
+void TfrmEndOfWeek::btnPrintClick()
+{
+    runReport(ReportOutput::Preview);
+}
+
+void TfrmEndOfWeek::btnCustHistClick()
+{
+    runReport(ReportOutput::Print);
+}
+
+void TfrmEndOfWeek::runReport(ReportOutput output)
+{
+    if (!CheckDefaultPrinter())
+        return;
+    ReportRun run = EndOfWeekReport(TDM::instance(), Clock::instance().today(), m_figures, output);
+    run.report = &frReport1;
+    run.checkPrinter = false;
+    RunReport(run);
+}
