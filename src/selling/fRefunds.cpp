@@ -67,21 +67,13 @@ void TfrmRefunds::buildToolBar()
                                    QKeySequence::Print);
     QAction *reprint = addToolButton(bar, "btnReprint", QStringLiteral("Reprint refund slip"),
                                      QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_R));
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"),
-                                  ThemeIcon(QStringLiteral("go-home"), QStringLiteral("home")),
-                                  QKeySequence(Qt::ALT | Qt::Key_H));
-    bar->addSeparator();
-    const QString helpHint = hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents);
-    QAction *help = addToolButton(bar, "ToolButton2", helpHint,
-                                  ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
+    QAction *home = addHomeAndHelpButtons(bar);
     connectGuarded(newRefund, &QAction::triggered, this, &TfrmRefunds::ToolButton1Click);
     connectGuarded(cancel, &QAction::triggered, this, &TfrmRefunds::ToolButton1Click);
     connectGuarded(preview, &QAction::triggered, this, &TfrmRefunds::ToolButton4Click);
     connectGuarded(print, &QAction::triggered, this, &TfrmRefunds::btnPrintClick);
     connectGuarded(reprint, &QAction::triggered, this, &TfrmRefunds::btnReprintClick);
     connectGuarded(home, &QAction::triggered, this, &TfrmRefunds::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmRefunds::ToolButton2Click);
 }
 
 void TfrmRefunds::buildRefundDetails()
@@ -320,9 +312,4 @@ void TfrmRefunds::printSlip(ReportOutput output)
 void TfrmRefunds::btnHomeClick()
 {
     done(QDialog::Accepted);
-}
-
-void TfrmRefunds::ToolButton2Click()
-{
-    showHelp();
 }

@@ -31,7 +31,6 @@ public slots:
     void btnPrintClick();
     void btnReprintClick();
     void btnHomeClick();
-    void ToolButton2Click();
 
 private:
     void buildToolBar();

@@ -112,21 +112,12 @@ void TfrmSale::buildToolBar()
     QAction *removeLine = addToolButton(bar, "btnRemoveLine", QStringLiteral("Remove line"),
                                         ThemeIcon(QStringLiteral("list-remove"), QStringLiteral("remove-line")),
                                         QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"),
-                                  ThemeIcon(QStringLiteral("go-home"), QStringLiteral("home")),
-                                  QKeySequence(Qt::ALT | Qt::Key_H));
-    bar->addSeparator();
-    // F1 is the help key of every screen; the hint names it.
-    const QString helpHint = hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents);
-    QAction *help = addToolButton(bar, "ToolButton2", helpHint,
-                                  ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
+    QAction *home = addHomeAndHelpButtons(bar);
     connectGuarded(newSale, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(cancel, &QAction::triggered, this, &TfrmSale::btnCancelClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmSale::btnPrintClick);
     connectGuarded(removeLine, &QAction::triggered, this, &TfrmSale::btnRemoveLineClick);
     connectGuarded(home, &QAction::triggered, this, &TfrmSale::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmSale::ToolButton2Click);
 }
 
 // Reprint gives the receipt of the sale stored last once more, for a print
@@ -360,11 +351,6 @@ bool TfrmSale::mayDiscardSale()
 {
     return ItemGrid::mayThrowAwayLines(*AdvStringGrid1, ReceiptPrinted || !QuickSale,
                                        QStringLiteral("This sale has not been stored. Throw its items away?"));
-}
-
-void TfrmSale::ToolButton2Click()
-{
-    showHelp();
 }
 
 void TfrmSale::btnPrintClick()

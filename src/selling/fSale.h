@@ -45,7 +45,6 @@ public slots:
     void btnReprintClick();
     void btnRemoveLineClick();
     void btnHomeClick();
-    void ToolButton2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

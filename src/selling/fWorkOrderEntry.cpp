@@ -87,20 +87,13 @@ void TfrmWorkOrder::buildToolBar()
                                      QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_R));
     QAction *history = addToolButton(bar, "btnCustHist", QStringLiteral("Customer history"),
                                      QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::CTRL | Qt::Key_H));
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"),
-                                  ThemeIcon(QStringLiteral("go-home"), QStringLiteral("home")),
-                                  QKeySequence(Qt::ALT | Qt::Key_H));
-    bar->addSeparator();
-    QAction *help = addToolButton(bar, "ToolButton2", hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents),
-                                  ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
+    QAction *home = addHomeAndHelpButtons(bar);
     connectGuarded(newOrder, &QAction::triggered, this, &TfrmWorkOrder::btnCancelClick);
     connectGuarded(cancel, &QAction::triggered, this, &TfrmWorkOrder::btnCancelClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmWorkOrder::btnPrintClick);
     connectGuarded(reprint, &QAction::triggered, this, &TfrmWorkOrder::btnReprintClick);
     connectGuarded(history, &QAction::triggered, this, &TfrmWorkOrder::btnCustHistClick);
     connectGuarded(home, &QAction::triggered, this, &TfrmWorkOrder::btnHomeClick);
-    connectGuarded(help, &QAction::triggered, this, &TfrmWorkOrder::ToolButton2Click);
 }
 
 QWidget *TfrmWorkOrder::buildCustomerInformation()
@@ -412,11 +405,6 @@ bool TfrmWorkOrder::mayDiscardWorkOrder()
 {
     return ItemGrid::mayThrowAwayLines(*AdvStringGrid1, WorkOrderPrinted,
                                        QStringLiteral("This work order has not been stored. Throw it away?"));
-}
-
-void TfrmWorkOrder::ToolButton2Click()
-{
-    showHelp();
 }
 
 WorkOrderOnScreen TfrmWorkOrder::workOrderOnScreen() const

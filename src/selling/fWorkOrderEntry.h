@@ -39,7 +39,6 @@ public slots:
     void btnReprintClick();
     void btnCustHistClick();
     void btnHomeClick();
-    void ToolButton2Click();
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -55,15 +55,8 @@ QAction *TillScreen::addPrintButton(QToolBar *bar)
                          QKeySequence::Print);
 }
 
-void TillScreen::addHomeAndHelpButtons(QToolBar *bar)
+void TillScreen::endToolBar(QToolBar *bar)
 {
-    bar->addSeparator();
-    QAction *home = addToolButton(bar, "btnHome", u"Return to control panel"_s, ThemeIcon(u"go-home"_s, u"home"_s),
-                                  QKeySequence(Qt::ALT | Qt::Key_H));
-    bar->addSeparator();
-    // F1 is the help key of every screen; the hint names it.
-    QAction *help = addToolButton(bar, "ToolButton2", hintNamingKey(u"Help"_s, QKeySequence::HelpContents),
-                                  ThemeIcon(u"help-contents"_s, u"help"_s));
-    connectGuarded(home, &QAction::triggered, static_cast<QDialog *>(this), &QDialog::accept);
-    connectGuarded(help, &QAction::triggered, static_cast<Screen *>(this), &Screen::showHelp);
+    connectGuarded(addHomeAndHelpButtons(bar), &QAction::triggered, static_cast<QDialog *>(this),
+                   &QDialog::accept);
 }

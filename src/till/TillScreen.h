@@ -30,5 +30,5 @@ protected:
     QAction *addPrintButton(QToolBar *bar);
     // A separator, "Return to control panel" (Alt+H) closing the screen as
     // OK, a separator and "Help" (F1) opening the screen's help topic.
-    void addHomeAndHelpButtons(QToolBar *bar);
+    void endToolBar(QToolBar *bar);
 };

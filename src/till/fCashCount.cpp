@@ -70,7 +70,7 @@ void TfrmCashCount::buildToolBar()
     QAction *save = addSaveButton(bar);
     QAction *preview = addPreviewButton(bar);
     QAction *print = addPrintButton(bar);
-    addHomeAndHelpButtons(bar);
+    endToolBar(bar);
     connectGuarded(clear, &QAction::triggered, this, &TfrmCashCount::ToolButton1Click);
     connectGuarded(save, &QAction::triggered, this, &TfrmCashCount::btnCancelClick);
     connectGuarded(preview, &QAction::triggered, this, &TfrmCashCount::btnPrintClick);

@@ -35,7 +35,7 @@ void TfrmEndOfDay::buildToolBar()
     QAction *save = addSaveButton(bar);
     QAction *preview = addPreviewButton(bar);
     QAction *print = addPrintButton(bar);
-    addHomeAndHelpButtons(bar);
+    endToolBar(bar);
     connectGuarded(save, &QAction::triggered, this, &TfrmEndOfDay::btnCancelClick);
     connectGuarded(preview, &QAction::triggered, this, &TfrmEndOfDay::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmEndOfDay::btnCustHistClick);

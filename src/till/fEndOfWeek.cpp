@@ -33,7 +33,7 @@ void TfrmEndOfWeek::buildToolBar()
     QToolBar *bar = addToolBar();
     QAction *preview = addPreviewButton(bar);
     QAction *print = addPrintButton(bar);
-    addHomeAndHelpButtons(bar);
+    endToolBar(bar);
     connectGuarded(preview, &QAction::triggered, this, &TfrmEndOfWeek::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmEndOfWeek::btnCustHistClick);
 }

@@ -37,7 +37,7 @@ void TfrmHoursWorked::buildToolBar()
     QAction *save = addSaveButton(bar);
     QAction *preview = addPreviewButton(bar);
     QAction *print = addPrintButton(bar);
-    addHomeAndHelpButtons(bar);
+    endToolBar(bar);
     connectGuarded(save, &QAction::triggered, this, &TfrmHoursWorked::btnCancelClick);
     connectGuarded(preview, &QAction::triggered, this, &TfrmHoursWorked::btnPrintClick);
     connectGuarded(print, &QAction::triggered, this, &TfrmHoursWorked::btnCustHistClick);

@@ -1,5 +1,7 @@
 #include "widgets/Screen.h"
 
+#include "app/Icons.h"
+
 #include "app/Help.h"
 #include "app/HelpKey.h"
 #include "platform/Dialogs.h"
@@ -135,6 +137,20 @@ QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString
 QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint)
 {
     return addToolAction(bar, name, hint, QIcon(), QKeySequence());
+}
+
+QAction *Screen::addHomeAndHelpButtons(QToolBar *bar)
+{
+    bar->addSeparator();
+    QAction *home = addToolButton(bar, "btnHome", QStringLiteral("Return to control panel"),
+                                  ThemeIcon(QStringLiteral("go-home"), QStringLiteral("home")),
+                                  QKeySequence(Qt::ALT | Qt::Key_H));
+    bar->addSeparator();
+    // F1 is the help key of every screen; the hint names it.
+    QAction *help = addToolButton(bar, "ToolButton2", hintNamingKey(QStringLiteral("Help"), QKeySequence::HelpContents),
+                                  ThemeIcon(QStringLiteral("help-contents"), QStringLiteral("help")));
+    connectGuarded(help, &QAction::triggered, this, &Screen::showHelp);
+    return home;
 }
 
 QAction *Screen::addToolAction(QToolBar *bar, QAnyStringView name, const QString &hint, const QIcon &icon,

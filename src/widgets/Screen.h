@@ -79,6 +79,9 @@ protected:
     QAction *addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, const QIcon &icon,
                            const QKeySequence &key = {});
     QAction *addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint);
+    // The end of every tool bar: Return to control panel (Alt+H), whose
+    // action is returned for the screen to connect, and Help (F1).
+    QAction *addHomeAndHelpButtons(QToolBar *bar);
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -9,6 +9,7 @@
 #include "store/fDM.h"
 #include "widgets/MFStringGrid.h"
 
+#include "GridDriver.h"
 #include "Modal.h"
 #include "ScreenDriver.h"
 
@@ -46,15 +47,7 @@ public:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    QLineEdit *openEditor() const
-    {
-        const QList<QLineEdit *> editors = grid()->viewport()->findChildren<QLineEdit *>();
-        for (QLineEdit *editor : editors) {
-            if (editor->isVisible())
-                return editor;
-        }
-        qFatal("no cell editor open");
-    }
+    QLineEdit *openEditor() const { return GridDriver(grid()).openEditor(); }
 
     // Types a Returned count into a line and leaves the cell with Enter.
     void enterReturned(int row, const QString &count) const
