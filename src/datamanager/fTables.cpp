@@ -2,10 +2,17 @@
 
 #include "app/Help.h"
 #include "config/Config.h"
+#include "config/Launchers.h"
+#include "datamanager/Backup.h"
+#include "datamanager/CsvExport.h"
+#include "datamanager/CsvImport.h"
 #include "datamanager/DataViews.h"
+#include "datamanager/Reindex.h"
+#include "datamanager/SearchDialogs.h"
 #include "datamanager/TableModel.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/ExceptionText.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/WaitCursor.h"
@@ -51,6 +58,9 @@ using namespace Qt::StringLiterals;
 RangeAnchor TfrmTables::s_anchor;
 
 namespace {
+// The file dialogs' filters: the CSV files, the SQL files, text files and all files.
+const QString CsvFilter = u"CSV Files (*.CSV *.csv);;Text Files (*.TXT *.txt);;All Files (*)"_s;
+const QString SqlFilter = u"SQL Files (*.SQL *.sql);;Text Files (*.TXT *.txt);;All Files (*)"_s;
 
 constexpr int HelpTopic = 70;
 constexpr QSize DefaultSize(900, 680);
@@ -209,6 +219,12 @@ TfrmTables::TfrmTables(TDM &dm, QWidget *parent)
     auto *menuBar = named(new QMenuBar(this), "MainMenu1");
     layout->setMenuBar(menuBar);
     buildMenus(menuBar);
+    FindDialog1 = new TFindDialog(this);
+    ReplaceDialog1 = new TReplaceDialog(this);
+    connectGuarded(FindDialog1, &TFindDialog::find, this, &TfrmTables::FindDialog1Find);
+    connectGuarded(ReplaceDialog1, &TReplaceDialog::find, this, &TfrmTables::ReplaceDialog1Find);
+    connectGuarded(ReplaceDialog1, &TReplaceDialog::replace, this, &TfrmTables::ReplaceDialog1Replace);
+    connectGuarded(ReplaceDialog1, &TReplaceDialog::replaceAll, this, &TfrmTables::ReplaceDialog1ReplaceAll);
     buildNavigator();
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     layout->addWidget(PageControl1, 1);
@@ -236,18 +252,21 @@ QAction *TfrmTables::addItem(QMenu *menu, QAnyStringView name, const QString &ca
 void TfrmTables::buildMenus(QMenuBar *bar)
 {
     QMenu *file = named(bar->addMenu(u"&File"_s), "File1");
-    QList<QAction *> later{addItem(file, "ExporttoCSV1", u"&Export to CSV"_s),
-                           addItem(file, "ImportCSVFile1", u"I&mport CSV File"_s)};
+    QAction *exportCsv = addItem(file, "ExporttoCSV1", u"&Export to CSV"_s);
+    QAction *importCsv = addItem(file, "ImportCSVFile1", u"I&mport CSV File"_s);
     file->addSeparator();
-    later += {addItem(file, "NewSQLFile1", u"&New SQL File"_s), addItem(file, "EditSQLFile1", u"E&dit SQL File"_s),
-              addItem(file, "ViewSQL1", u"&Open SQL File"_s)};
+    QAction *newSql = addItem(file, "NewSQLFile1", u"&New SQL File"_s);
+    QAction *editSql = addItem(file, "EditSQLFile1", u"E&dit SQL File"_s);
+    QAction *openSql = addItem(file, "ViewSQL1", u"&Open SQL File"_s);
     file->addSeparator();
-    later.append(addItem(file, "Repair1", u"&Re-index Table"_s));
+    QAction *reindex = addItem(file, "Repair1", u"&Re-index Table"_s);
     file->addSeparator();
+    QList<QAction *> later;
     QAction *close = addItem(file, "Close1", u"&Close"_s);
 
     QMenu *search = named(bar->addMenu(u"&Search"_s), "Search1");
-    later += {addItem(search, "Find1", u"&Find"_s), addItem(search, "Replace1", u"&Replace"_s)};
+    QAction *find = addItem(search, "Find1", u"&Find"_s);
+    QAction *replace = addItem(search, "Replace1", u"&Replace"_s);
 
     QMenu *records = named(bar->addMenu(u"&Records"_s), "Records1");
     QAction *insert = addItem(records, "InsertRecord1", u"&Insert Record"_s, QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -255,7 +274,8 @@ void TfrmTables::buildMenus(QMenuBar *bar)
         addItem(records, "DeleteRecord1", u"&Delete Selected Records"_s, QKeySequence(Qt::CTRL | Qt::Key_D));
     QAction *deleteAll = addItem(records, "DeleteAllRecords1", u"Delete &All Records"_s);
     records->addSeparator();
-    later += {addItem(records, "Backup1", u"&Backup Data"_s), addItem(records, "RestoreData1", u"&Restore Data"_s)};
+    QAction *backup = addItem(records, "Backup1", u"&Backup Data"_s);
+    QAction *restore = addItem(records, "RestoreData1", u"&Restore Data"_s);
     records->addSeparator();
     later.append(addItem(records, "SyncronizewithServer1", u"&Syncronize with Server"_s,
                          QKeySequence(Qt::ALT | Qt::Key_S)));
@@ -267,6 +287,16 @@ void TfrmTables::buildMenus(QMenuBar *bar)
 
     for (QAction *item : std::as_const(later))
         item->setEnabled(false);
+    connectGuarded(exportCsv, &QAction::triggered, this, &TfrmTables::ExporttoCSV1Click);
+    connectGuarded(importCsv, &QAction::triggered, this, &TfrmTables::ImportCSVFile1Click);
+    connectGuarded(newSql, &QAction::triggered, this, &TfrmTables::NewSQLFile1Click);
+    connectGuarded(editSql, &QAction::triggered, this, &TfrmTables::EditSQLFile1Click);
+    connectGuarded(openSql, &QAction::triggered, this, &TfrmTables::ViewSQL1Click);
+    connectGuarded(reindex, &QAction::triggered, this, &TfrmTables::Repair1Click);
+    connectGuarded(backup, &QAction::triggered, this, &TfrmTables::Backup1Click);
+    connectGuarded(restore, &QAction::triggered, this, &TfrmTables::RestoreData1Click);
+    connectGuarded(find, &QAction::triggered, this, &TfrmTables::Find1Click);
+    connectGuarded(replace, &QAction::triggered, this, &TfrmTables::Replace1Click);
     connectGuarded(close, &QAction::triggered, this, &TfrmTables::Close1Click);
     connectGuarded(insert, &QAction::triggered, this, &TfrmTables::InsertRecord1Click);
     connectGuarded(deleteSelected, &QAction::triggered, this, &TfrmTables::DeleteRecord1Click);
@@ -491,7 +521,7 @@ void TfrmTables::openListDataSet()
 bool TfrmTables::OpenSQLFile()
 {
     const std::optional<QString> file =
-        Dialogs::instance().openFile(u"Open SQL File"_s, m_sqlFolder, u"SQL files (*.SQL *.sql);;All files (*)"_s);
+        Dialogs::instance().openFile(u"Open SQL File"_s, m_sqlFolder, SqlFilter);
     if (!file || !QFileInfo::exists(*file))
         return false;
     m_sqlFolder = QFileInfo(*file).absolutePath();
@@ -816,4 +846,205 @@ void TfrmTables::DBEngineManual1Click()
         ~BackToProgramHelp() { SetHelpFile(ProgramHelpFile(programPath)); }
     } restore{programPath};
     Shell::instance().showHelpContents(HelpFile());
+}
+
+QString TfrmTables::listTableName() const
+{
+    const int entry = RadioGroup1->itemIndex();
+    return entry < 0 || entry == SqlFileEntry ? QString() : ListEntries().at(entry).table;
+}
+
+QString TfrmTables::navigatorStatement() const
+{
+    TTableModel *table = navigatorTable();
+    if (!table)
+        return m_qry1->query().lastQuery();
+    QStringList order;
+    if (!table->sortField().isEmpty())
+        order.append(Sql::quoted(table->sortField()));
+    for (const QString &key : table->table().keyFields())
+        order.append(Sql::quoted(key));
+    return u"SELECT * FROM "_s + Sql::quoted(table->table().name())
+           + (order.isEmpty() ? QString() : u" ORDER BY "_s + order.join(u", "_s));
+}
+
+// The navigator's rows, in their order, into a CSV file named after the entry.
+void TfrmTables::ExporttoCSV1Click()
+{
+    const QString proposed = TConfig::instance().DataPath + RadioGroup1->chosenText() + u".CSV"_s;
+    const std::optional<QString> file = Dialogs::instance().saveFile(u"Export to CSV"_s, proposed, CsvFilter);
+    if (!file)
+        return;
+    const WaitCursor waiting;
+    TTableModel *table = navigatorTable();
+    ExportCsv(m_dm.DB(), navigatorStatement(), table ? table->table().name() : QString(), *file);
+}
+
+// A CSV file into the list's table, all of it or nothing; an error is shown
+// with the line and the field it is about.
+void TfrmTables::ImportCSVFile1Click()
+{
+    const QString table = listTableName();
+    if (table.isEmpty()) {
+        Dialogs::instance().message(u"Cannot import into a Query"_s);
+        return;
+    }
+    const std::optional<QString> file =
+        Dialogs::instance().openFile(u"Import CSV File"_s, TConfig::instance().DataPath, CsvFilter);
+    if (!file)
+        return;
+    if (!QFileInfo::exists(*file)) {
+        Dialogs::instance().message(*file + u" does not exist."_s);
+        return;
+    }
+    try {
+        const WaitCursor waiting;
+        ImportCsv(m_dm.DB(), table, *file);
+    } catch (const std::exception &) {
+        Dialogs::instance().message(currentExceptionText());
+    }
+    openListDataSet();
+}
+
+void TfrmTables::NewSQLFile1Click()
+{
+    LaunchTextEditor();
+}
+
+void TfrmTables::EditSQLFile1Click()
+{
+    const std::optional<QString> file = Dialogs::instance().openFile(u"Edit SQL File"_s, m_sqlFolder, SqlFilter);
+    if (file && QFileInfo::exists(*file))
+        LaunchTextEditor(*file);
+}
+
+// Choosing the entry runs the file dialog, as the entry does when clicked.
+void TfrmTables::ViewSQL1Click()
+{
+    if (RadioGroup1->itemIndex() == SqlFileEntry) {
+        OpenSQLFile();
+        return;
+    }
+    RadioGroup1->setItemIndex(SqlFileEntry);
+    RadioGroup1Click();
+}
+
+void TfrmTables::Repair1Click()
+{
+    const int entry = RadioGroup1->itemIndex();
+    const QString table = entry < 0 || entry == SqlFileEntry ? u"SQL File"_s : ListEntries().at(entry).table;
+    const QString outcome = [&] {
+        const WaitCursor waiting;
+        return reindexTable(m_dm, table);
+    }();
+    Dialogs::instance().message(outcome);
+    openListDataSet();
+}
+
+void TfrmTables::Backup1Click()
+{
+    const QString outcome = [&] {
+        const WaitCursor waiting;
+        return backupData(m_dm, TConfig::instance());
+    }();
+    Dialogs::instance().message(outcome);
+}
+
+void TfrmTables::RestoreData1Click()
+{
+    const QString dataPath = TConfig::instance().DataPath;
+    const std::optional<QString> archive = Dialogs::instance().openFile(
+        u"Restore Data"_s, backupFolder(dataPath), u"ZIP Files (*.zip *.ZIP);;All Files (*)"_s);
+    if (!archive || !Dialogs::instance().confirm(restoreQuestion(dataPath)))
+        return;
+    const QString outcome = [&] {
+        const WaitCursor waiting;
+        return restoreData(m_dm, TConfig::instance(), *archive);
+    }();
+    reopenAfterRestore();
+    if (!outcome.isEmpty())
+        Dialogs::instance().message(outcome);
+}
+
+// A restore closes every table object; the screen reads its tables again.
+void TfrmTables::reopenAfterRestore()
+{
+    for (TTableModel *model : std::as_const(m_dataSources)) {
+        m_dm.OpenTable(model->table());
+        model->openData();
+    }
+    openListDataSet();
+}
+
+// The search dialogs stay open beside the screen; each command starts the
+// run afresh on the list's first record.
+void TfrmTables::Find1Click()
+{
+    m_search.restart();
+    goToFirstRecordOfTheColumn();
+    FindDialog1->show();
+    FindDialog1->raise();
+}
+
+void TfrmTables::Replace1Click()
+{
+    m_search.restart();
+    goToFirstRecordOfTheColumn();
+    ReplaceDialog1->show();
+    ReplaceDialog1->raise();
+}
+
+// The search goes through the records of the column the cursor is in.
+void TfrmTables::goToFirstRecordOfTheColumn()
+{
+    if (m_listDataSet && m_listDataSet->rowCount() > 0)
+        DBGrid1->setCurrentIndex(m_listDataSet->index(0, std::max(0, DBGrid1->currentIndex().column())));
+}
+
+void TfrmTables::searchStep(const std::function<SearchOutcome(const SearchColumn &, int)> &step)
+{
+    if (!m_listDataSet)
+        return;
+    const int column = std::max(0, DBGrid1->currentIndex().column());
+    const int row = std::max(0, DBGrid1->currentIndex().row());
+    SearchOutcome outcome;
+    try {
+        outcome = step(SearchColumn{*m_listDataSet, column}, row);
+    } catch (const RecordNotEditable &locked) {
+        DBGrid1->setCurrentIndex(m_listDataSet->index(locked.row(), column));
+        Dialogs::instance().error(u"Error"_s, locked.message());
+        return;
+    }
+    if (outcome.noMatches)
+        Dialogs::instance().message(u"No matches found"_s);
+    DBGrid1->setCurrentIndex(m_listDataSet->index(outcome.row, column));
+}
+
+void TfrmTables::FindDialog1Find()
+{
+    searchStep([this](const SearchColumn &where, int row) {
+        return m_search.findNext(where, row, FindDialog1->findText(), FindDialog1->direction(),
+                                 FindDialog1->matchCase());
+    });
+}
+
+void TfrmTables::ReplaceDialog1Find()
+{
+    searchStep([this](const SearchColumn &where, int row) {
+        return m_search.findNext(where, row, ReplaceDialog1->findText(), SearchDirection::Down, false);
+    });
+}
+
+void TfrmTables::ReplaceDialog1Replace()
+{
+    searchStep([this](const SearchColumn &where, int row) {
+        return m_search.replace(where, row, ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), false);
+    });
+}
+
+void TfrmTables::ReplaceDialog1ReplaceAll()
+{
+    searchStep([this](const SearchColumn &where, int row) {
+        return m_search.replace(where, row, ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), true);
+    });
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "datamanager/RecordSearch.h"
+
+#include <functional>
+
 #include "datamanager/RangeSelection.h"
 #include "widgets/Screen.h"
 
@@ -17,6 +21,8 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class TDM;
+class TFindDialog;
+class TReplaceDialog;
 class TRadioGroup;
 class TTableModel;
 struct TablePage;
@@ -50,6 +56,20 @@ public slots:
     void DeleteRecord1Click();
     void DeleteAllRecords1Click();
     void DataViews1Click();
+    void ExporttoCSV1Click();
+    void ImportCSVFile1Click();
+    void NewSQLFile1Click();
+    void EditSQLFile1Click();
+    void ViewSQL1Click();
+    void Repair1Click();
+    void Backup1Click();
+    void RestoreData1Click();
+    void Find1Click();
+    void Replace1Click();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+    void ReplaceDialog1ReplaceAll();
     void DBEngineManual1Click();
     void navigatorFirst();
     void navigatorPrior();
@@ -87,6 +107,15 @@ private:
     void refreshLookups(QWidget *page);
     void showFirstRecord(QDataWidgetMapper *mapper);
     QString deleteAllQuestion(const QString &tableName) const;
+    // The table the list shows, empty for an SQL file.
+    QString listTableName() const;
+    // The statement whose rows the navigator's data set shows, in its order.
+    QString navigatorStatement() const;
+    void reopenAfterRestore();
+    void goToFirstRecordOfTheColumn();
+    // Runs one search step on the list's selected column from the current
+    // record and goes to the record it ends on.
+    void searchStep(const std::function<SearchOutcome(const SearchColumn &, int)> &step);
 
     TDM &m_dm;
     QTabWidget *PageControl1;
@@ -100,6 +129,9 @@ private:
     QHash<QString, TTableModel *> m_dataSources;
     QHash<QWidget *, QDataWidgetMapper *> m_mappers;
     QString m_sqlFolder;
+    RecordSearch m_search;
+    TFindDialog *FindDialog1;
+    TReplaceDialog *ReplaceDialog1;
     // Shared by every opening of the screen, as the last click is.
     static RangeAnchor s_anchor;
 };

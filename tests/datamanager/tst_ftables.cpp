@@ -11,6 +11,8 @@
 #include "widgets/RadioGroup.h"
 
 #include <QAbstractButton>
+#include "datamanager/SearchDialogs.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -241,21 +243,21 @@ private slots:
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<bool>("enabled");
         const QKeySequence none;
-        QTest::newRow("export") << u"ExporttoCSV1"_s << u"&Export to CSV"_s << none << false;
-        QTest::newRow("import") << u"ImportCSVFile1"_s << u"I&mport CSV File"_s << none << false;
-        QTest::newRow("new sql") << u"NewSQLFile1"_s << u"&New SQL File"_s << none << false;
-        QTest::newRow("edit sql") << u"EditSQLFile1"_s << u"E&dit SQL File"_s << none << false;
-        QTest::newRow("open sql") << u"ViewSQL1"_s << u"&Open SQL File"_s << none << false;
-        QTest::newRow("re-index") << u"Repair1"_s << u"&Re-index Table"_s << none << false;
+        QTest::newRow("export") << u"ExporttoCSV1"_s << u"&Export to CSV"_s << none << true;
+        QTest::newRow("import") << u"ImportCSVFile1"_s << u"I&mport CSV File"_s << none << true;
+        QTest::newRow("new sql") << u"NewSQLFile1"_s << u"&New SQL File"_s << none << true;
+        QTest::newRow("edit sql") << u"EditSQLFile1"_s << u"E&dit SQL File"_s << none << true;
+        QTest::newRow("open sql") << u"ViewSQL1"_s << u"&Open SQL File"_s << none << true;
+        QTest::newRow("re-index") << u"Repair1"_s << u"&Re-index Table"_s << none << true;
         QTest::newRow("close") << u"Close1"_s << u"&Close"_s << none << true;
-        QTest::newRow("find") << u"Find1"_s << u"&Find"_s << none << false;
-        QTest::newRow("replace") << u"Replace1"_s << u"&Replace"_s << none << false;
+        QTest::newRow("find") << u"Find1"_s << u"&Find"_s << none << true;
+        QTest::newRow("replace") << u"Replace1"_s << u"&Replace"_s << none << true;
         QTest::newRow("insert") << u"InsertRecord1"_s << u"&Insert Record"_s << QKeySequence(u"Ctrl+I"_s) << true;
         QTest::newRow("delete selected")
             << u"DeleteRecord1"_s << u"&Delete Selected Records"_s << QKeySequence(u"Ctrl+D"_s) << true;
         QTest::newRow("delete all") << u"DeleteAllRecords1"_s << u"Delete &All Records"_s << none << true;
-        QTest::newRow("backup") << u"Backup1"_s << u"&Backup Data"_s << none << false;
-        QTest::newRow("restore") << u"RestoreData1"_s << u"&Restore Data"_s << none << false;
+        QTest::newRow("backup") << u"Backup1"_s << u"&Backup Data"_s << none << true;
+        QTest::newRow("restore") << u"RestoreData1"_s << u"&Restore Data"_s << none << true;
         QTest::newRow("sync") << u"SyncronizewithServer1"_s << u"&Syncronize with Server"_s
                               << QKeySequence(u"Alt+S"_s) << false;
         QTest::newRow("help") << u"DataViews1"_s << u"&Data Views"_s << none << true;
@@ -567,6 +569,102 @@ private slots:
         store->env().dialogs().answers.enqueue(Dialogs::Cancel);
         tables.trigger(u"DeleteAllRecords1"_s);
         QCOMPARE(shownTexts(), QStringList{question});
+    }
+
+    // The list's table into a CSV file and back: the rows as they were.
+    void aTableGoesOutToCsvAndBackIn()
+    {
+        const QString file = store->env().root() + u"Suppliers.CSV"_s;
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Suppliers"_s));
+        store->env().dialogs().files.enqueue(file);
+        tables.trigger(u"ExporttoCSV1"_s);
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray csv = exported.readAll();
+        const int suppliers = store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt();
+        QCOMPARE(csv.count("\r\n"), suppliers);
+        store->scalar(u"DELETE FROM Suppliers"_s);
+        store->env().dialogs().files.enqueue(file);
+        tables.trigger(u"ImportCSVFile1"_s);
+        QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
+        QCOMPARE(tables.gridTable()->rowCount(), suppliers);
+    }
+
+    void anImportThatFailsKeepsTheTableAndSaysWhy()
+    {
+        const QString file = store->env().root() + u"bad.csv"_s;
+        QFile bad(file);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("\"X1\",\"One\"\r\n\"X2\"\r\n");
+        bad.close();
+        const int suppliers = store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt();
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Suppliers"_s));
+        store->env().dialogs().files.enqueue(file);
+        tables.trigger(u"ImportCSVFile1"_s);
+        QCOMPARE(shownTexts().last(), u"Line 2: 1 values for the 2 fields of Suppliers"_s);
+        QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
+    }
+
+    void importIsRefusedForAnSqlFileAndAMissingFile()
+    {
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(SqlFileEntry);
+        store->env().dialogs().shown.clear();
+        tables.trigger(u"ImportCSVFile1"_s);
+        QCOMPARE(shownTexts(), QStringList{u"Cannot import into a Query"_s});
+        tables.chooseEntry(entryOf(u"Suppliers"_s));
+        const QString missing = store->env().root() + u"gone.csv"_s;
+        store->env().dialogs().files.enqueue(missing);
+        tables.trigger(u"ImportCSVFile1"_s);
+        QCOMPARE(shownTexts().last(), missing + u" does not exist."_s);
+    }
+
+    void reindexBackupAndRestoreSayWhatTheyDid()
+    {
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Products"_s));
+        tables.trigger(u"Repair1"_s);
+        QCOMPARE(shownTexts().last(), u"Table requires no re-indexing."_s);
+        tables.chooseEntry(SqlFileEntry);
+        tables.trigger(u"Repair1"_s);
+        QCOMPARE(shownTexts().last(), u"Cannot re-index this dataset"_s);
+        tables.chooseEntry(entryOf(u"Suppliers"_s));
+        tables.trigger(u"Backup1"_s);
+        QVERIFY2(shownTexts().last().startsWith(u"Data backup up to "_s), qPrintable(shownTexts().last()));
+        const QString archive = shownTexts().last().mid(18).chopped(1);
+        const int suppliers = store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt();
+        store->scalar(u"DELETE FROM Suppliers"_s);
+        store->env().dialogs().files.enqueue(archive);
+        store->env().dialogs().answers.enqueue(Dialogs::Yes);
+        tables.trigger(u"RestoreData1"_s);
+        QCOMPARE(shownTexts().last(), u"Data restored."_s);
+        QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
+        QCOMPARE(tables.gridTable()->rowCount(), suppliers);
+    }
+
+    // Find and replace walk the grid's selected column only, one occurrence
+    // per record.
+    void findAndReplaceWorkOnTheSelectedColumn()
+    {
+        store->scalar(u"INSERT INTO Suppliers (SupplierID, Name) VALUES ('ZZ1', 'aaaa')"_s);
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Suppliers"_s));
+        const int nameColumn = tables.gridTable()->record().indexOf(u"Name"_s);
+        tables.grid()->setCurrentIndex(tables.gridTable()->index(0, nameColumn));
+        tables.trigger(u"Find1"_s);
+        auto *find = tables.screen.findChild<TFindDialog *>(u"FindDialog1"_s);
+        QVERIFY(find->isVisible());
+        find->findChild<QLineEdit *>(u"edtFind"_s)->setText(u"ZZ1"_s);
+        emit find->find();
+        QCOMPARE(shownTexts(), QStringList{u"No matches found"_s});
+        tables.trigger(u"Replace1"_s);
+        auto *replace = tables.screen.findChild<TReplaceDialog *>(u"ReplaceDialog1"_s);
+        replace->findChild<QLineEdit *>(u"edtFind"_s)->setText(u"AA"_s);
+        replace->findChild<QLineEdit *>(u"edtReplace"_s)->setText(u"b"_s);
+        emit replace->replaceAll();
+        QCOMPARE(store->scalar(u"SELECT Name FROM Suppliers WHERE SupplierID = 'ZZ1'"_s).toString(), u"baa"_s);
     }
 
     void aCancelledSqlFileLeavesThePreviousRows()
