@@ -358,3 +358,14 @@ CsvImportResult ImportCsv(const QSqlDatabase &db, const QString &table, const QS
         transaction.commit();
     return result;
 }
+
+QString CheckReport(const CsvImportResult &result)
+{
+    if (result.failures.isEmpty())
+        return u"All %1 records can be imported."_s.arg(result.records);
+    QString report = u"%1 records can be imported; these lines cannot:\n"_s.arg(result.records)
+                     + result.failures.join(u'\n');
+    if (result.failures.size() >= maxListedFailures)
+        report += u"\n(only the first %1 are listed)"_s.arg(maxListedFailures);
+    return report;
+}

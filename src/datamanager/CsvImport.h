@@ -23,6 +23,9 @@ struct CsvImportResult {
 
 inline constexpr int maxListedFailures = 100;
 
+// What a check-only run found, as the data manager tells it.
+QString CheckReport(const CsvImportResult &result);
+
 // Imports the file into the table. An error of a line ("Line 37, field
 // Quantity: 'abc' is not a valid integer value") rolls everything back and is
 // thrown; a missing file throws "<file> does not exist.".

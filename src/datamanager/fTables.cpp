@@ -872,9 +872,12 @@ QString TfrmTables::navigatorStatement() const
 void TfrmTables::ExporttoCSV1Click()
 {
     const QString proposed = TConfig::instance().DataPath + RadioGroup1->chosenText() + u".CSV"_s;
-    const std::optional<QString> file = Dialogs::instance().saveFile(u"Export to CSV"_s, proposed, CsvFilter);
+    std::optional<QString> file = Dialogs::instance().saveFile(u"Export to CSV"_s, proposed, CsvFilter);
     if (!file)
         return;
+    // A name typed without an extension gets the CSV one.
+    if (QFileInfo(*file).suffix().isEmpty())
+        *file += u".CSV"_s;
     const WaitCursor waiting;
     TTableModel *table = navigatorTable();
     ExportCsv(m_dm.DB(), navigatorStatement(), table ? table->table().name() : QString(), *file);
@@ -897,8 +900,19 @@ void TfrmTables::ImportCSVFile1Click()
         Dialogs::instance().message(*file + u" does not exist."_s);
         return;
     }
+    // No reads the whole file and lists the lines that would fail, importing nothing.
+    const Dialogs::Button answer = Dialogs::instance().ask(
+        u"Import %1 into %2?\n\nChoose No to check the file only: every line that cannot be imported is "
+        "listed and nothing is imported."_s.arg(QFileInfo(*file).fileName(), table),
+        Dialogs::Kind::Question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No | Dialogs::Cancel, Dialogs::Yes);
+    if (answer == Dialogs::Cancel)
+        return;
     try {
         const WaitCursor waiting;
+        if (answer == Dialogs::No) {
+            Dialogs::instance().message(CheckReport(ImportCsv(m_dm.DB(), table, *file, CsvImportMode::CheckOnly)));
+            return;
+        }
         ImportCsv(m_dm.DB(), table, *file);
     } catch (const std::exception &) {
         Dialogs::instance().message(currentExceptionText());

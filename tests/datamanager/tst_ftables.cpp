@@ -577,7 +577,8 @@ private slots:
         const QString file = store->env().root() + u"Suppliers.CSV"_s;
         TablesScreen tables(store->dm());
         tables.chooseEntry(entryOf(u"Suppliers"_s));
-        store->env().dialogs().files.enqueue(file);
+        // Typed without an extension, the name gets the CSV one.
+        store->env().dialogs().files.enqueue(store->env().root() + u"Suppliers"_s);
         tables.trigger(u"ExporttoCSV1"_s);
         QFile exported(file);
         QVERIFY(exported.open(QIODevice::ReadOnly));
@@ -586,6 +587,7 @@ private slots:
         QCOMPARE(csv.count("\r\n"), suppliers);
         store->scalar(u"DELETE FROM Suppliers"_s);
         store->env().dialogs().files.enqueue(file);
+        store->env().dialogs().answers.enqueue(Dialogs::Yes);
         tables.trigger(u"ImportCSVFile1"_s);
         QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
         QCOMPARE(tables.gridTable()->rowCount(), suppliers);
@@ -602,8 +604,16 @@ private slots:
         TablesScreen tables(store->dm());
         tables.chooseEntry(entryOf(u"Suppliers"_s));
         store->env().dialogs().files.enqueue(file);
+        store->env().dialogs().answers.enqueue(Dialogs::Yes);
         tables.trigger(u"ImportCSVFile1"_s);
         QCOMPARE(shownTexts().last(), u"Line 2: 1 values for the 2 fields of Suppliers"_s);
+        QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
+        // Checked only, the file is read whole and nothing is imported.
+        store->env().dialogs().files.enqueue(file);
+        store->env().dialogs().answers.enqueue(Dialogs::No);
+        tables.trigger(u"ImportCSVFile1"_s);
+        QCOMPARE(shownTexts().last(),
+                 u"1 records can be imported; these lines cannot:\nLine 2: 1 values for the 2 fields of Suppliers"_s);
         QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
     }
 
@@ -665,6 +675,19 @@ private slots:
         replace->findChild<QLineEdit *>(u"edtReplace"_s)->setText(u"b"_s);
         emit replace->replaceAll();
         QCOMPARE(store->scalar(u"SELECT Name FROM Suppliers WHERE SupplierID = 'ZZ1'"_s).toString(), u"baa"_s);
+
+        // With match case on, BAA is not baa; with it off, the record is found.
+        tables.trigger(u"Find1"_s);
+        find->findChild<QLineEdit *>(u"edtFind"_s)->setText(u"BAA"_s);
+        find->findChild<QCheckBox *>(u"chkMatchCase"_s)->setChecked(true);
+        const qsizetype told = shownTexts().size();
+        emit find->find();
+        QCOMPARE(shownTexts().size(), told + 1);
+        tables.trigger(u"Find1"_s);
+        find->findChild<QCheckBox *>(u"chkMatchCase"_s)->setChecked(false);
+        emit find->find();
+        QCOMPARE(shownTexts().size(), told + 1);
+        QCOMPARE(tables.gridTable()->index(tables.grid()->currentIndex().row(), 0).data().toString(), u"ZZ1"_s);
     }
 
     void aCancelledSqlFileLeavesThePreviousRows()
