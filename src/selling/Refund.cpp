@@ -210,16 +210,13 @@ QString RefundStoredStatus(const StoredRefund &stored)
 
 QString SlipNotPrintedMessage(int refundID, const PrintResult &result)
 {
-    const QString reason = result.outcome == PrintResult::Outcome::Failed
-                               ? u"could not be printed: "_s + result.failure + u'\n'
-                               : u"was not printed. "_s;
-    return u"The slip of refund "_s + QString::number(refundID) + u' ' + reason
-           + u"The refund is stored; Reprint (Ctrl+R) prints its slip."_s;
+    return NotPrintedMessage(u"The slip of refund "_s + QString::number(refundID), result,
+                             u"The refund is stored; Reprint (Ctrl+R) prints its slip."_s);
 }
 
 QString SlipNotPrintedStatus()
 {
-    return u"The slip was not printed: Reprint (Ctrl+R) prints it."_s;
+    return NotPrintedStatus(u"slip"_s);
 }
 
 QString NoSlipToReprintMessage()

@@ -176,16 +176,13 @@ QString SaleStoredStatus(const StoredSale &stored, const QString &change)
 
 QString ReceiptNotPrintedMessage(const QString &invoice, const PrintResult &result)
 {
-    const QString reason = result.outcome == PrintResult::Outcome::Failed
-                               ? u"could not be printed: "_s + result.failure + u'\n'
-                               : u"was not printed. "_s;
-    return u"The receipt of sale "_s + invoice + u' ' + reason
-           + u"The sale is stored; Reprint (Ctrl+R) prints its receipt."_s;
+    return NotPrintedMessage(u"The receipt of sale "_s + invoice, result,
+                             u"The sale is stored; Reprint (Ctrl+R) prints its receipt."_s);
 }
 
 QString ReceiptNotPrintedStatus()
 {
-    return u"The receipt was not printed: Reprint (Ctrl+R) prints it."_s;
+    return NotPrintedStatus(u"receipt"_s);
 }
 
 QString NoReceiptToReprintMessage()

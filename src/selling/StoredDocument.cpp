@@ -35,3 +35,16 @@ PrintResult StoredDocument::print(ReportOutput output) const
         return {PrintResult::Outcome::Failed, currentExceptionText()};
     }
 }
+
+QString NotPrintedMessage(const QString &document, const PrintResult &result, const QString &stillStands)
+{
+    const QString reason = result.outcome == PrintResult::Outcome::Failed
+                               ? QStringLiteral("could not be printed: ") + result.failure + u'\n'
+                               : QStringLiteral("was not printed. ");
+    return document + u' ' + reason + stillStands;
+}
+
+QString NotPrintedStatus(const QString &printout)
+{
+    return QStringLiteral("The %1 was not printed: Reprint (Ctrl+R) prints it.").arg(printout);
+}

@@ -59,3 +59,10 @@ public:
 private:
     std::optional<PreparedReport> m_printout;
 };
+
+// What the cashier is told when the printout of a stored document did not
+// come out: the document ("The receipt of sale 2403000001"), why, and what
+// still stands ("The sale is stored; Reprint (Ctrl+R) prints its receipt.").
+QString NotPrintedMessage(const QString &document, const PrintResult &result, const QString &stillStands);
+// The status line after it: "The receipt was not printed: Reprint (Ctrl+R) prints it."
+QString NotPrintedStatus(const QString &printout);

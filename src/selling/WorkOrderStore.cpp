@@ -144,15 +144,12 @@ QString WorkOrderStoredStatus(const StoredWorkOrder &stored)
 
 QString WorkOrderNotPrintedMessage(const QString &invoice, const PrintResult &result)
 {
-    const QString reason = result.outcome == PrintResult::Outcome::Failed
-                               ? u"could not be printed: "_s + result.failure + u'\n'
-                               : u"was not printed. "_s;
-    return u"Work order "_s + invoice + u' ' + reason + u"It is stored; Reprint (Ctrl+R) prints it."_s;
+    return NotPrintedMessage(u"Work order "_s + invoice, result, u"It is stored; Reprint (Ctrl+R) prints it."_s);
 }
 
 QString WorkOrderNotPrintedStatus()
 {
-    return u"The work order was not printed: Reprint (Ctrl+R) prints it."_s;
+    return NotPrintedStatus(u"work order"_s);
 }
 
 QString NoWorkOrderToReprintMessage()
