@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "datamanager/EngineStatement.h"
 #include "store/EngineError.h"
+#include "store/Record.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -27,31 +28,21 @@ QString longTimeFormat()
     return format.trimmed();
 }
 
-QDateTime storedDateTime(const QString &text)
-{
-    QDateTime stamp = QDateTime::fromString(text, u"yyyy-MM-dd hh:mm:ss"_s);
-    if (!stamp.isValid())
-        stamp = QDateTime::fromString(text, Qt::ISODate);
-    if (!stamp.isValid() && text.size() == 10)
-        stamp = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
-    return stamp;
-}
-
 QString dateText(const QString &stored)
 {
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    const QDate date = StoredDate(stored);
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored;
 }
 
 QString timeText(const QString &stored)
 {
-    const QTime time = QTime::fromString(stored.size() > 8 ? stored.right(8) : stored, Qt::ISODate);
+    const QTime time = StoredTime(stored);
     return time.isValid() ? QLocale().toString(time, longTimeFormat()) : stored;
 }
 
 QString dateTimeText(const QString &stored)
 {
-    const QDateTime stamp = storedDateTime(stored);
+    const QDateTime stamp = StoredDateTime(stored);
     if (!stamp.isValid())
         return stored;
     const QString date = QLocale().toString(stamp.date(), QLocale::ShortFormat);

@@ -65,23 +65,36 @@ bool TRecord::asBoolean(const QString &field) const
 
 QDate TRecord::asDate(const QString &field) const
 {
-    return QDate::fromString(asString(field).left(10), Qt::ISODate);
+    return StoredDate(asString(field));
 }
 
 QTime TRecord::asTime(const QString &field) const
 {
-    const QString text = asString(field);
-    // A time may be stored alone or as the time part of a date-time.
-    return QTime::fromString(text.size() > 8 ? text.right(8) : text, Qt::ISODate);
+    return StoredTime(asString(field));
 }
 
 QDateTime TRecord::asDateTime(const QString &field) const
 {
-    const QString text = asString(field);
+    return StoredDateTime(asString(field));
+}
+
+QDate StoredDate(const QString &text)
+{
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QTime StoredTime(const QString &text)
+{
+    // A time may be stored alone or as the time part of a date-time.
+    return QTime::fromString(text.size() > 8 ? text.right(8) : text, Qt::ISODate);
+}
+
+QDateTime StoredDateTime(const QString &text)
+{
     QDateTime stamp = QDateTime::fromString(text, u"yyyy-MM-dd hh:mm:ss"_s);
     if (!stamp.isValid())
         stamp = QDateTime::fromString(text, Qt::ISODate);
     if (!stamp.isValid() && text.size() == 10)
-        stamp = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+        stamp = QDateTime(StoredDate(text), QTime(0, 0));
     return stamp;
 }

@@ -54,3 +54,10 @@ private:
     QSet<int> m_changed;
     bool m_new = false;
 };
+
+// A date, time or date-time as the store keeps them (ISO text; a time may be
+// the time part of a date-time, a date-time may be a date alone); invalid
+// when the text is none of these.
+QDate StoredDate(const QString &text);
+QTime StoredTime(const QString &text);
+QDateTime StoredDateTime(const QString &text);
