@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "app/WebAddresses.h"
 #include "config/Launchers.h"
+#include "i18n/Language.h"
 #include "platform/Guarded.h"
 
 #include <QGridLayout>
@@ -12,9 +13,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int AboutHelpTopic = 10;
 const QColor Navy(0, 0, 128);
+
+// The version and build lines are made by the program, after translating.
+const QStringList translatedTexts{
+    u"AboutBox.Caption"_s,        u"AboutBox.ProductName.Caption"_s, u"AboutBox.Label1.Caption"_s,
+    u"AboutBox.Label2.Caption"_s, u"AboutBox.OKButton.Caption"_s,
+};
 
 QLabel *newLabel(const char *name, const QString &text, int pointSize, bool bold)
 {
@@ -85,6 +94,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 
 void TAboutBox::FormCreate()
 {
+    TLanguage::translateScreen(this, translatedTexts);
     Version->setText(VersionText());
     lblBuild->setText(BuildText());
 }

@@ -18,6 +18,10 @@ const std::array settings{
             .defaultValue = QString(), .rule = SettingRule::DataFolder},
     Setting{.file = User, .section = options, .key = u"IPAddr"_s, .field = &TConfig::IPAddr,
             .defaultValue = u"127.0.0.1"_s, .rule = SettingRule::EmptyIsDefault, .control = u"edtIPAddr"_s},
+    // The language of the screens: a language file beside the program, or
+    // "English" for the screens' own texts.
+    Setting{.file = User, .section = options, .key = u"Language"_s, .field = &TConfig::Language,
+            .defaultValue = QString()},
     Setting{.file = User, .section = defaults, .key = u"ShowTips"_s, .field = &TConfig::ShowTips,
             .defaultValue = true},
     // Only the low 16 bits of what is read are kept, as the field holds no more.
