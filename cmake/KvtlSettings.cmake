@@ -29,9 +29,11 @@ endforeach()
 # The program and the folders it reads beside itself (Reports/, help/) live here.
 set(KVTL_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin")
 
-# Reports/ and help/ are copied beside the program at every build, so that
+# Reports/, help/ and the language files (*.lng, read from the program's
+# own folder) are copied beside the program at every build, so that
 # ProgramPath finds them when run from the build tree and in tests.
 add_custom_target(kvtl_program_files ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/Reports" "${KVTL_PROGRAM_DIR}/Reports"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/help" "${KVTL_PROGRAM_DIR}/help"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/languages" "${KVTL_PROGRAM_DIR}"
     VERBATIM)
