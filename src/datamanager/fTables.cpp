@@ -20,6 +20,8 @@
 #include "store/EngineError.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
+#include "sync/Synchronize.h"
+#include "sync/fAstaDM.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ScreenFit.h"
 
@@ -39,6 +41,7 @@
 #include <QMenuBar>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSqlError>
@@ -247,8 +250,7 @@ QAction *TfrmTables::addItem(QMenu *menu, QAnyStringView name, const QString &ca
     return item;
 }
 
-// Commands that other parts of the data manager bring are in their places,
-// switched off until they come.
+// The synchronisation is there when the program has its server link.
 void TfrmTables::buildMenus(QMenuBar *bar)
 {
     QMenu *file = named(bar->addMenu(u"&File"_s), "File1");
@@ -261,7 +263,6 @@ void TfrmTables::buildMenus(QMenuBar *bar)
     file->addSeparator();
     QAction *reindex = addItem(file, "Repair1", u"&Re-index Table"_s);
     file->addSeparator();
-    QList<QAction *> later;
     QAction *close = addItem(file, "Close1", u"&Close"_s);
 
     QMenu *search = named(bar->addMenu(u"&Search"_s), "Search1");
@@ -277,16 +278,15 @@ void TfrmTables::buildMenus(QMenuBar *bar)
     QAction *backup = addItem(records, "Backup1", u"&Backup Data"_s);
     QAction *restore = addItem(records, "RestoreData1", u"&Restore Data"_s);
     records->addSeparator();
-    later.append(addItem(records, "SyncronizewithServer1", u"&Syncronize with Server"_s,
-                         QKeySequence(Qt::ALT | Qt::Key_S)));
+    QAction *synchronise =
+        addItem(records, "SyncronizewithServer1", u"&Syncronize with Server"_s, QKeySequence(Qt::ALT | Qt::Key_S));
+    synchronise->setEnabled(TAstaDM::exists());
     bar->addSeparator();
 
     QMenu *help = named(bar->addMenu(u"&Help"_s), "Help1");
     QAction *dataViews = addItem(help, "DataViews1", u"&Data Views"_s);
     QAction *engineManual = addItem(help, "DBEngineManual1", u"DB &Engine Manual"_s);
 
-    for (QAction *item : std::as_const(later))
-        item->setEnabled(false);
     connectGuarded(exportCsv, &QAction::triggered, this, &TfrmTables::ExporttoCSV1Click);
     connectGuarded(importCsv, &QAction::triggered, this, &TfrmTables::ImportCSVFile1Click);
     connectGuarded(newSql, &QAction::triggered, this, &TfrmTables::NewSQLFile1Click);
@@ -295,6 +295,7 @@ void TfrmTables::buildMenus(QMenuBar *bar)
     connectGuarded(reindex, &QAction::triggered, this, &TfrmTables::Repair1Click);
     connectGuarded(backup, &QAction::triggered, this, &TfrmTables::Backup1Click);
     connectGuarded(restore, &QAction::triggered, this, &TfrmTables::RestoreData1Click);
+    connectGuarded(synchronise, &QAction::triggered, this, &TfrmTables::SyncronizewithServer1Click);
     connectGuarded(find, &QAction::triggered, this, &TfrmTables::Find1Click);
     connectGuarded(replace, &QAction::triggered, this, &TfrmTables::Replace1Click);
     connectGuarded(close, &QAction::triggered, this, &TfrmTables::Close1Click);
@@ -975,19 +976,42 @@ void TfrmTables::RestoreData1Click()
         const WaitCursor waiting;
         return restoreData(m_dm, TConfig::instance(), *archive);
     }();
-    reopenAfterRestore();
+    readTablesAgain();
     if (!outcome.isEmpty())
         Dialogs::instance().message(outcome);
 }
 
-// A restore closes every table object; the screen reads its tables again.
-void TfrmTables::reopenAfterRestore()
+// A restore closes every table object, a synchronisation replaces tables
+// and clears marks: the screen reads its tables again.
+void TfrmTables::readTablesAgain()
 {
     for (TTableModel *model : std::as_const(m_dataSources)) {
         m_dm.OpenTable(model->table());
         model->openData();
     }
     openListDataSet();
+    if (QDataWidgetMapper *mapper = activeMapper())
+        showFirstRecord(mapper);
+}
+
+// What was typed is posted first, so that the run sends it. The run reports
+// in the status bar while the screen is open; one that the link starts
+// later, when it comes up, finds the status bar gone and reports nowhere.
+void TfrmTables::SyncronizewithServer1Click()
+{
+    if (!postNavigatorRow())
+        return;
+    const QPointer<QStatusBar> statusBar = StatusBar1;
+    try {
+        Synchronize(m_dm, TAstaDM::instance(), [statusBar](const QString &text) {
+            if (statusBar)
+                statusBar->showMessage(text);
+        });
+    } catch (...) {
+        readTablesAgain();
+        throw;
+    }
+    readTablesAgain();
 }
 
 // The search dialogs stay open beside the screen; each command starts the

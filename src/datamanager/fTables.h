@@ -64,6 +64,7 @@ public slots:
     void Repair1Click();
     void Backup1Click();
     void RestoreData1Click();
+    void SyncronizewithServer1Click();
     void Find1Click();
     void Replace1Click();
     void FindDialog1Find();
@@ -111,7 +112,7 @@ private:
     QString listTableName() const;
     // The statement whose rows the navigator's data set shows, in its order.
     QString navigatorStatement() const;
-    void reopenAfterRestore();
+    void readTablesAgain();
     void goToFirstRecordOfTheColumn();
     // Runs one search step on the list's selected column from the current
     // record and goes to the record it ends on.

@@ -61,11 +61,13 @@ TAstaDM::TAstaDM(TConfig &config, LinkQuestions &questions, TellUserFn tellUser,
     m_connectTimer->setSingleShot(true);
     connect(m_connectTimer, &QTimer::timeout, this, [this] { connectionFailed(ConnectionTimedOut); });
     connect(this, &TAstaDM::serverBroadcast, this, &TAstaDM::AstaClientSocket1ServerBroadcast);
+    m_published.emplace(*this);
     DMCreate();
 }
 
 TAstaDM::~TAstaDM()
 {
+    m_published.reset();
     m_notifier.reset();
     if (m_connection)
         PQfinish(m_connection);

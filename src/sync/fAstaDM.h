@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
 #include "store/TellUser.h"
 #include "sync/RemoteRows.h"
 
@@ -51,8 +52,10 @@ struct RemoteStatement {
 // reconnects once two seconds after the link drops, shows connection
 // problems only while a synchronisation waits for the link, and starts that
 // synchronisation when the link comes up. Statements wait for the server's
-// answer (with a bound) while the window stays painted.
-class TAstaDM : public QObject
+// answer (with a bound) while the window stays painted. The one the
+// program makes at start-up is reached as TAstaDM::instance() while it
+// lives; a test's own link stands in for it the same way.
+class TAstaDM : public QObject, public ProgramWide<TAstaDM>
 {
     Q_OBJECT
 
@@ -145,4 +148,5 @@ private:
     QTimer *m_reconnectTimer = nullptr;
     std::function<void()> m_waitingSynchronisation;
     bool m_synchronising = false;
+    std::optional<Scope> m_published;
 };

@@ -258,7 +258,7 @@ private slots:
         QTest::newRow("delete all") << u"DeleteAllRecords1"_s << u"Delete &All Records"_s << none << true;
         QTest::newRow("backup") << u"Backup1"_s << u"&Backup Data"_s << none << true;
         QTest::newRow("restore") << u"RestoreData1"_s << u"&Restore Data"_s << none << true;
-        QTest::newRow("sync") << u"SyncronizewithServer1"_s << u"&Syncronize with Server"_s
+        QTest::newRow("sync without a server link") << u"SyncronizewithServer1"_s << u"&Syncronize with Server"_s
                               << QKeySequence(u"Alt+S"_s) << false;
         QTest::newRow("help") << u"DataViews1"_s << u"&Data Views"_s << none << true;
         QTest::newRow("manual") << u"DBEngineManual1"_s << u"DB &Engine Manual"_s << none << true;
