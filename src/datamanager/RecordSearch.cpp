@@ -1,11 +1,10 @@
 #include "datamanager/RecordSearch.h"
 
 #include "config/TextHelpers.h"
+#include "datamanager/TableModel.h"
 
 #include <QAbstractItemModel>
 #include <QLocale>
-#include <QSqlQueryModel>
-#include <QSqlError>
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +31,17 @@ bool matches(const SearchColumn &where, int row, const QString &wanted, bool mat
 
 QString storeFailure(const QAbstractItemModel &model)
 {
-    if (const auto *sqlModel = qobject_cast<const QSqlQueryModel *>(&model);
-        sqlModel && sqlModel->lastError().isValid())
-        return sqlModel->lastError().text();
+    if (const auto *table = qobject_cast<const TTableModel *>(&model); table && table->lastError().isValid())
+        return table->lastError().text();
     return u"The record could not be stored."_s;
+}
+
+// The walk goes on past the records read so far, reading them as it reaches them.
+bool hasRow(QAbstractItemModel &model, int row)
+{
+    while (row >= model.rowCount() && model.canFetchMore({}))
+        model.fetchMore({});
+    return row >= 0 && row < model.rowCount();
 }
 }
 
@@ -47,7 +53,7 @@ SearchOutcome RecordSearch::findNext(const SearchColumn &where, int current, con
     int row = m_found ? current + step : current;
     const QString wanted = comparable(text, matchCase);
     bool matched = false;
-    while (!matched && row >= 0 && row < where.model.rowCount()) {
+    while (!matched && hasRow(where.model, row)) {
         matched = matches(where, row, wanted, matchCase);
         if (!matched)
             row += step;
@@ -66,14 +72,14 @@ SearchOutcome RecordSearch::replace(const SearchColumn &where, int current, cons
     int row = current;
     if (all) {
         const int step = stepOf(direction);
-        while (row >= 0 && row < where.model.rowCount()) {
+        while (hasRow(where.model, row)) {
             if (matches(where, row, wanted, matchCase))
                 replaceIn(where, row, text, replacement);
             row += step;
         }
         // The walk ends on the record it passed last.
         row = std::clamp(row, 0, std::max(where.model.rowCount() - 1, 0));
-    } else if (row >= 0 && row < where.model.rowCount() && matches(where, row, wanted, matchCase)) {
+    } else if (hasRow(where.model, row) && matches(where, row, wanted, matchCase)) {
         replaceIn(where, row, text, replacement);
     }
     if (!m_found)

@@ -6,9 +6,7 @@
 #include "store/fDM.h"
 
 #include <QColor>
-#include <QSqlError>
 #include <QSqlField>
-#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -56,27 +54,149 @@ const QString PasswordSetMark = u"(set)"_s;
 
 const QString KeySeparator = QString(QChar(0x1f));
 
+// The table's fields: as the open table object knows them, else as the
+// engine lists them.
+QSqlRecord fieldsOf(const TTable &table, const QSqlDatabase &db)
+{
+    if (!table.active())
+        return db.record(table.name());
+    QSqlRecord fields;
+    for (const QString &name : table.fieldNames())
+        fields.append(QSqlField(name));
+    return fields;
+}
+
 } // namespace
 
 TTableModel::TTableModel(TDM &dm, TTable &table, QObject *parent)
-    : QSqlTableModel(parent, dm.DB())
+    : QAbstractTableModel(parent)
     , m_dm(dm)
     , m_table(table)
+    , m_fields(fieldsOf(table, dm.DB()))
+    , m_passwordColumn(isPassword(table.name(), u"Password"_s) ? m_fields.indexOf(u"Password"_s) : -1)
 {
-    setEditStrategy(OnRowChange);
-    setTable(table.name());
+}
+
+QString TTableModel::tableName() const
+{
+    return m_table.name();
+}
+
+QSqlDatabase TTableModel::database() const
+{
+    return m_dm.DB();
+}
+
+QSqlRecord TTableModel::record(int row) const
+{
+    if (const auto edit = m_edits.constFind(row); edit != m_edits.cend())
+        return edit->values;
+    QSqlRecord values = m_fields;
+    const QVariantList &stored = m_rows.at(row);
+    for (int column = 0; column < values.count(); ++column)
+        values.setValue(column, stored.value(column));
+    return values;
 }
 
 void TTableModel::openData()
 {
     m_dm.OpenTable(m_table);
-    if (!select())
-        throw engineErrorFrom(lastError(), tableName());
+    m_keyColumns.clear();
+    for (const QString &field : m_table.keyFields())
+        m_keyColumns.append(fieldIndex(field));
+    beginResetModel();
+    m_edits.clear();
+    m_rows.clear();
+    const bool reading = startReading(selectStatement());
+    if (reading)
+        m_rows = readRows(BatchRows);
+    endResetModel();
+    if (!reading)
+        throw engineErrorFrom(m_reader.lastError(), tableName());
+}
+
+// The statement is kept prepared for the next opening in the same order;
+// one the connection let go of is prepared anew.
+bool TTableModel::startReading(const QString &statement)
+{
+    m_atEnd = true;
+    m_readCount = 0;
+    if (statement == m_readerStatement && m_reader.exec()) {
+        m_atEnd = false;
+        return true;
+    }
+    m_readerStatement.clear();
+    m_reader = QSqlQuery(database());
+    m_reader.setForwardOnly(true);
+    if (!m_reader.prepare(statement) || !m_reader.exec())
+        return false;
+    m_readerStatement = statement;
+    m_atEnd = false;
+    return true;
+}
+
+QList<QVariantList> TTableModel::readRows(int count)
+{
+    QList<QVariantList> rows;
+    if (!m_reader.isActive() && !resumeReading()) {
+        m_atEnd = true;
+        return rows;
+    }
+    const int columns = m_fields.count();
+    while (rows.size() < count && m_reader.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row.append(m_reader.value(column));
+        rows.append(std::move(row));
+    }
+    m_readCount += int(rows.size());
+    if (rows.size() < count) {
+        m_atEnd = true;
+        m_reader.finish();
+    }
+    return rows;
+}
+
+void TTableModel::stopReading()
+{
+    if (m_reader.isActive())
+        m_reader.finish();
+}
+
+// The read let go of runs again and passes over the rows it gave before.
+bool TTableModel::resumeReading()
+{
+    if (!m_reader.exec())
+        return false;
+    for (int passed = 0; passed < m_readCount; ++passed) {
+        if (!m_reader.next())
+            return false;
+    }
+    return true;
+}
+
+bool TTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_atEnd;
+}
+
+void TTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QList<QVariantList> more = readRows(BatchRows);
+    if (more.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(more.size()) - 1);
+    m_rows.append(std::move(more));
+    endInsertRows();
 }
 
 bool TTableModel::sortByField(const QString &field)
 {
-    const int column = record().indexOf(field);
+    const int column = fieldIndex(field);
     if (column < 0)
         return false;
     const QStringList indexed = Maintenance::indexLeadingFields(database(), tableName());
@@ -90,7 +210,7 @@ bool TTableModel::sortByField(const QString &field)
 
 QString TTableModel::sortField() const
 {
-    return m_sortColumn < 0 ? QString() : record().fieldName(m_sortColumn);
+    return m_sortColumn < 0 ? QString() : m_fields.fieldName(m_sortColumn);
 }
 
 void TTableModel::clearSortOrder()
@@ -101,22 +221,27 @@ void TTableModel::clearSortOrder()
 // The field sorted by alone, so that the read follows its index as it
 // stands (a tie-breaker would have the engine sort every row of a value
 // most rows share, such as the walk-in customer); else the primary key.
-QString TTableModel::orderByClause() const
+QString TTableModel::selectStatement() const
 {
-    const QStringList fields =
-        m_sortColumn >= 0 ? QStringList{record().fieldName(m_sortColumn)} : m_table.keyFields();
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted.append(Sql::quoted(field));
-    return quoted.isEmpty() ? QString() : u"ORDER BY "_s + quoted.join(u", "_s);
+    QStringList fields;
+    for (int column = 0; column < m_fields.count(); ++column)
+        fields.append(Sql::quoted(m_fields.fieldName(column)));
+    const QStringList order =
+        m_sortColumn >= 0 ? QStringList{m_fields.fieldName(m_sortColumn)} : m_table.keyFields();
+    QStringList quotedOrder;
+    for (const QString &field : order)
+        quotedOrder.append(Sql::quoted(field));
+    return u"SELECT "_s + fields.join(u", "_s) + u" FROM "_s + Sql::quoted(tableName())
+           + (quotedOrder.isEmpty() ? QString() : u" ORDER BY "_s + quotedOrder.join(u", "_s));
 }
 
+// The key as the table holds it, whatever was typed into the row since.
 QVariantList TTableModel::keyValues(int row) const
 {
-    const QSqlRecord key = primaryValues(row);
     QVariantList values;
-    for (const QString &field : m_table.keyFields())
-        values.append(key.value(field));
+    const QVariantList &stored = m_rows.at(row);
+    for (int column : m_keyColumns)
+        values.append(stored.value(column));
     return values;
 }
 
@@ -130,7 +255,7 @@ QString TTableModel::keyText(const QVariantList &key)
 
 bool TTableModel::rowTicked(int row) const
 {
-    return !m_ticked.isEmpty() && m_ticked.contains(keyText(keyValues(row)));
+    return !m_ticked.isEmpty() && row >= 0 && row < rowCount() && m_ticked.contains(keyText(keyValues(row)));
 }
 
 void TTableModel::setRowTicked(int row, bool ticked)
@@ -164,6 +289,7 @@ void TTableModel::deleteTickedRows()
 
 void TTableModel::deleteAllRows()
 {
+    stopReading();
     m_dm.withTransaction([&] { Sql::write(database(), u"DELETE FROM "_s + Sql::quoted(tableName()), {}, tableName()); });
     m_ticked.clear();
     openData();
@@ -194,56 +320,142 @@ bool TTableModel::showsOnlyWhetherSet(const QString &field) const
     return isPassword(tableName(), field);
 }
 
-QVariant TTableModel::data(const QModelIndex &index, int role) const
+int TTableModel::rowCount(const QModelIndex &parent) const
 {
-    if (role == Qt::BackgroundRole)
-        return rowTicked(index.row()) ? QVariant(QColor(0xc8, 0xdc, 0xf5)) : QVariant();
-    if (showsOnlyWhetherSet(record().fieldName(index.column())) && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-        const bool set = !QSqlTableModel::data(index, Qt::EditRole).toString().isEmpty();
-        return set ? PasswordSetMark : QString();
-    }
-    return QSqlTableModel::data(index, role);
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
+int TTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_fields.count();
+}
+
+QVariant TTableModel::shownValue(int row, int column) const
+{
+    if (const auto edit = m_edits.constFind(row); edit != m_edits.cend())
+        return edit->values.value(column);
+    return m_rows.at(row).value(column);
+}
+
+QVariant TTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::BackgroundRole)
+        return rowTicked(index.row()) ? QVariant(QColor(0xc8, 0xdc, 0xf5)) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const QVariant value = shownValue(index.row(), index.column());
+    if (index.column() == m_passwordColumn)
+        return value.toString().isEmpty() ? QString() : PasswordSetMark;
+    return value;
+}
+
+// Field names over the columns; a new row is marked, a ticked one ticked.
 QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
-        const QString state = QSqlTableModel::headerData(section, orientation, role).toString();
-        if (state == u"*"_s || state == u"!"_s)
-            return state;
-        return rowTicked(section) ? u"\u2714"_s : QString();
-    }
-    return QSqlTableModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return m_fields.fieldName(section);
+    if (const auto edit = m_edits.constFind(section); edit != m_edits.cend() && edit->inserted)
+        return u"*"_s;
+    return rowTicked(section) ? u"\u2714"_s : QString();
+}
+
+Qt::ItemFlags TTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
 // A new password is kept as its hash; the mark of a set one, or nothing
-// typed, leaves the stored one as it is.
+// typed, leaves the stored one as it is. A value as it was changes nothing.
 bool TTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !showsOnlyWhetherSet(record().fieldName(index.column())))
-        return QSqlTableModel::setData(index, value, role);
-    const QString typed = value.toString().trimmed();
-    if (typed.isEmpty() || typed == PasswordSetMark)
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+        return false;
+    QVariant typed = value;
+    if (index.column() == m_passwordColumn) {
+        const QString password = value.toString().trimmed();
+        if (password.isEmpty() || password == PasswordSetMark)
+            return true;
+        typed = HashPassword(password);
+    }
+    const QVariant shown = shownValue(index.row(), index.column());
+    if (typed == shown && typed.isNull() == shown.isNull())
         return true;
-    return QSqlTableModel::setData(index, HashPassword(typed), role);
+    auto edit = m_edits.find(index.row());
+    if (edit == m_edits.end()) {
+        QSqlRecord values = record(index.row());
+        for (int column = 0; column < values.count(); ++column)
+            values.setGenerated(column, false);
+        edit = m_edits.insert(index.row(), Edit{values, false});
+    }
+    edit->values.setValue(index.column(), typed);
+    edit->values.setGenerated(index.column(), true);
+    emit dataChanged(index, index);
+    return true;
+}
+
+// Rows typed into from `from` on move by `by` rows.
+void TTableModel::moveEdits(int from, int by)
+{
+    QMap<int, Edit> moved;
+    for (auto edit = m_edits.cbegin(); edit != m_edits.cend(); ++edit)
+        moved.insert(edit.key() >= from ? edit.key() + by : edit.key(), edit.value());
+    m_edits = std::move(moved);
 }
 
 bool TTableModel::insertRows(int row, int count, const QModelIndex &parent)
 {
-    if (!QSqlTableModel::insertRows(row, count, parent))
+    if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
         return false;
-    m_insertedRow = row;
+    QSqlRecord empty = m_fields;
+    for (int column = 0; column < empty.count(); ++column) {
+        empty.setNull(column);
+        empty.setGenerated(column, false);
+    }
+    beginInsertRows({}, row, row + count - 1);
+    moveEdits(row, count);
+    for (int added = 0; added < count; ++added) {
+        m_rows.insert(row + added, QVariantList(m_fields.count()));
+        m_edits.insert(row + added, Edit{empty, true});
+    }
+    endInsertRows();
     return true;
 }
 
-bool TTableModel::pendingInsertIsEmpty() const
+void TTableModel::removeShownRow(int row)
 {
-    if (m_insertedRow < 0 || m_insertedRow >= rowCount()
-        || QSqlTableModel::headerData(m_insertedRow, Qt::Vertical).toString() != u"*"_s)
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    m_edits.remove(row);
+    moveEdits(row + 1, -1);
+    endRemoveRows();
+}
+
+bool TTableModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
-    const QSqlRecord values = record(m_insertedRow);
-    for (int i = 0; i < values.count(); ++i) {
-        if (!values.isNull(i))
+    for (int removed = row + count - 1; removed >= row; --removed) {
+        const auto edit = m_edits.constFind(removed);
+        const bool stored = edit == m_edits.cend() || !edit->inserted;
+        if (stored && !deleteRowFromTable(removed))
+            return false;
+        removeShownRow(removed);
+    }
+    return true;
+}
+
+bool TTableModel::isEmptyNewRow(const Edit &edit)
+{
+    if (!edit.inserted)
+        return false;
+    for (int column = 0; column < edit.values.count(); ++column) {
+        if (!edit.values.isNull(column))
             return false;
     }
     return true;
@@ -251,24 +463,57 @@ bool TTableModel::pendingInsertIsEmpty() const
 
 bool TTableModel::submit()
 {
-    if (pendingInsertIsEmpty())
-        return true;
-    return QSqlTableModel::submit();
+    const QList<int> rows = m_edits.keys();
+    for (int row : rows) {
+        const Edit edit = m_edits.value(row);
+        if (isEmptyNewRow(edit))
+            continue;
+        const bool posted = edit.inserted ? insertRowIntoTable(row, edit.values) : updateRowInTable(row, edit.values);
+        if (!posted)
+            return false;
+    }
+    return true;
+}
+
+void TTableModel::revertRow(int row)
+{
+    const auto edit = m_edits.constFind(row);
+    if (edit == m_edits.cend())
+        return;
+    if (edit->inserted) {
+        removeShownRow(row);
+        return;
+    }
+    m_edits.erase(edit);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void TTableModel::revertAll()
+{
+    const QList<int> rows = m_edits.keys();
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        revertRow(*row);
+}
+
+void TTableModel::revert()
+{
+    revertAll();
 }
 
 void TTableModel::dropEmptyNewRow()
 {
-    if (!pendingInsertIsEmpty())
-        return;
-    revertRow(m_insertedRow);
-    m_insertedRow = -1;
+    const QList<int> rows = m_edits.keys();
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        if (isEmptyNewRow(m_edits.value(*row)))
+            removeShownRow(*row);
+    }
 }
 
-// The engine's refusal is kept as the model's last error and told; the row keeps its edits.
+// The engine's refusal is kept as the last error and told; the row keeps its edits.
 bool TTableModel::refused(const std::exception &error)
 {
     const QString text = QString::fromUtf8(error.what());
-    setLastError(QSqlError(text, text, QSqlError::StatementError));
+    m_lastError = QSqlError(text, text, QSqlError::StatementError);
     emit postFailed(text);
     return false;
 }
@@ -300,18 +545,24 @@ void TTableModel::markOwnerForServer(const QSqlRecord &values) const
                keys, owner->table);
 }
 
-// The stored row (numbers and defaults the table gave it included) becomes
-// what the view shows and the key by which the row is read again.
-void TTableModel::showStoredRow(int row, const TRecord &stored)
+// The fields written, as stored (numbers and defaults the table gave a new
+// row included), become what the view shows and the key by which the row
+// is known from now on.
+void TTableModel::showStoredRow(int row, const QSqlRecord &shown, const TRecord &stored, const QStringList &written)
 {
-    for (int column = 0; column < record().count(); ++column) {
-        const int field = stored.indexOf(record().fieldName(column));
-        if (field >= 0)
-            QSqlTableModel::setData(index(row, column), stored.value(field));
+    QVariantList values;
+    values.reserve(m_fields.count());
+    for (int column = 0; column < m_fields.count(); ++column) {
+        const QString field = m_fields.fieldName(column);
+        values.append(written.contains(field) ? stored.value(field) : shown.value(column));
     }
+    m_rows[row] = std::move(values);
+    m_edits.remove(row);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, row, row);
 }
 
-bool TTableModel::insertRowIntoTable(const QSqlRecord &values)
+bool TTableModel::insertRowIntoTable(int row, const QSqlRecord &values)
 {
     try {
         m_dm.OpenTable(m_table);
@@ -325,8 +576,7 @@ bool TTableModel::insertRowIntoTable(const QSqlRecord &values)
             m_table.post(stored);
             markOwnerForServer(values);
         });
-        showStoredRow(m_insertedRow, stored);
-        m_insertedRow = -1;
+        showStoredRow(row, values, stored, stored.fieldNames());
         return true;
     } catch (const std::exception &error) {
         return refused(error);
@@ -343,10 +593,14 @@ bool TTableModel::updateRowInTable(int row, const QSqlRecord &values)
                 changed.setValue(values.fieldName(i), values.value(i));
         }
         markForServer(changed, values);
+        QStringList written;
+        for (int position : changed.changed())
+            written.append(changed.fieldNames().at(position));
         m_dm.withTransaction([&] {
             m_table.post(changed);
             markOwnerForServer(values);
         });
+        showStoredRow(row, values, changed, written);
         return true;
     } catch (const std::exception &error) {
         return refused(error);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QHash>
-#include <QSqlTableModel>
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 
@@ -10,22 +16,40 @@ class TTable;
 class TRecord;
 
 // One table of the database module as the data manager shows and edits it
-// (its data source): rows are read as the view scrolls, never the whole
+// (its data source): the first rows are read when it opens, about a screen
+// of them, and the rest batch by batch as the view scrolls, never the whole
 // table at once; edits of a row are posted when the row is left, through
 // the table object's post, in one transaction with the marks that send the
 // change to the server. The rows a user ticks stay ticked by their keys
 // across re-reads and sorting.
-class TTableModel : public QSqlTableModel
+class TTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    // How many rows a read takes at a time: a screen of the grid and more.
+    static constexpr int BatchRows = 64;
+
     TTableModel(TDM &dm, TTable &table, QObject *parent = nullptr);
 
     TTable &table() const { return m_table; }
+    QString tableName() const;
+    QSqlDatabase database() const;
+    // The table's fields, without values.
+    QSqlRecord record() const { return m_fields; }
+    // A row as shown, with what was typed into it.
+    QSqlRecord record(int row) const;
+    int fieldIndex(const QString &field) const { return m_fields.indexOf(field); }
+    // Why the last post was refused.
+    QSqlError lastError() const { return m_lastError; }
 
-    // Reads the first rows again in the current order; raises EDBEngineError.
+    // Reads the first rows again in the current order, dropping what was
+    // typed and not posted; raises EDBEngineError.
     void openData();
+    // Lets go of the read of the rows still to come, so that no statement
+    // of this model is left half done (the engine copies or rebuilds the
+    // file only then); they are read again from the table when wanted.
+    void stopReading();
 
     // Orders the rows by the field when an index of the table starts with
     // it, so that the order is an indexed read; false (and nothing changed)
@@ -53,38 +77,80 @@ public:
     // The first field of a row as text, which ranges of ticked rows go by.
     QString firstFieldText(int row) const;
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
+    // Rows typed into or inserted and not posted yet.
+    bool isDirty() const { return !m_edits.isEmpty(); }
+    // Forgets what was typed into the row; a new row goes away.
+    void revertRow(int row);
+    void revertAll();
     // A new row that nothing was typed into is not stored: it waits to be
     // filled in, or dropped.
-    bool submit() override;
     void dropEmptyNewRow();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
+    // Deletes the rows from the table at once; a new row is only dropped.
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+public slots:
+    // Posts every row typed into; false (and the rows kept) when the table refused one.
+    bool submit() override;
+    // Cancelled editing forgets what was typed.
+    void revert() override;
 
 signals:
     // A post the table refused, in the engine's words; the row keeps its edits.
     void postFailed(const QString &message);
 
-protected:
-    QString orderByClause() const override;
-    bool insertRowIntoTable(const QSqlRecord &values) override;
-    bool updateRowInTable(int row, const QSqlRecord &values) override;
-    bool deleteRowFromTable(int row) override;
-
 private:
+    // A row typed into: its values as shown, the fields typed marked
+    // generated, and whether it is a new row.
+    struct Edit {
+        QSqlRecord values;
+        bool inserted = false;
+    };
+
+    QString selectStatement() const;
+    bool startReading(const QString &statement);
+    bool resumeReading();
+    QList<QVariantList> readRows(int count);
+    QVariant shownValue(int row, int column) const;
+    void moveEdits(int from, int by);
+    void removeShownRow(int row);
+    bool insertRowIntoTable(int row, const QSqlRecord &values);
+    bool updateRowInTable(int row, const QSqlRecord &values);
+    bool deleteRowFromTable(int row);
     bool refused(const std::exception &error);
     QVariantList keyValues(int row) const;
     static QString keyText(const QVariantList &key);
-    bool pendingInsertIsEmpty() const;
+    static bool isEmptyNewRow(const Edit &edit);
     void markForServer(TRecord &record, const QSqlRecord &values) const;
     void markOwnerForServer(const QSqlRecord &values) const;
-    void showStoredRow(int row, const TRecord &stored);
+    void showStoredRow(int row, const QSqlRecord &shown, const TRecord &stored, const QStringList &written);
 
     TDM &m_dm;
     TTable &m_table;
+    QSqlRecord m_fields;
+    // Shown only as being set or not; -1 for none.
+    int m_passwordColumn;
+    QList<int> m_keyColumns;
     int m_sortColumn = -1;
-    int m_insertedRow = -1;
+    // The rows read so far as the table holds them, and the read that gives the rest.
+    QList<QVariantList> m_rows;
+    QSqlQuery m_reader;
+    QString m_readerStatement;
+    // How many rows the read has given since it started.
+    int m_readCount = 0;
+    bool m_atEnd = true;
+    // The rows typed into, by row.
+    QMap<int, Edit> m_edits;
+    QSqlError m_lastError;
     // The ticked rows' keys, by their text.
     QHash<QString, QVariantList> m_ticked;
 };

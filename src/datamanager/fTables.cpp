@@ -948,6 +948,7 @@ void TfrmTables::Repair1Click()
 {
     const int entry = RadioGroup1->itemIndex();
     const QString table = entry < 0 || entry == SqlFileEntry ? u"SQL File"_s : ListEntries().at(entry).table;
+    letGoOfReads();
     const QString outcome = [&] {
         const WaitCursor waiting;
         return reindexTable(m_dm, table);
@@ -958,6 +959,7 @@ void TfrmTables::Repair1Click()
 
 void TfrmTables::Backup1Click()
 {
+    letGoOfReads();
     const QString outcome = [&] {
         const WaitCursor waiting;
         return backupData(m_dm, TConfig::instance());
@@ -972,6 +974,7 @@ void TfrmTables::RestoreData1Click()
         u"Restore Data"_s, backupFolder(dataPath), u"ZIP Files (*.zip *.ZIP);;All Files (*)"_s);
     if (!archive || !Dialogs::instance().confirm(restoreQuestion(dataPath)))
         return;
+    letGoOfReads();
     const QString outcome = [&] {
         const WaitCursor waiting;
         return restoreData(m_dm, TConfig::instance(), *archive);
@@ -979,6 +982,14 @@ void TfrmTables::RestoreData1Click()
     readTablesAgain();
     if (!outcome.isEmpty())
         Dialogs::instance().message(outcome);
+}
+
+// The engine copies, checks or rebuilds the file only while no read is left
+// half done; the rows still to come are read again when the grid wants them.
+void TfrmTables::letGoOfReads()
+{
+    for (TTableModel *model : std::as_const(m_dataSources))
+        model->stopReading();
 }
 
 // A restore closes every table object, a synchronisation replaces tables
@@ -1001,6 +1012,7 @@ void TfrmTables::SyncronizewithServer1Click()
 {
     if (!postNavigatorRow())
         return;
+    letGoOfReads();
     const QPointer<QStatusBar> statusBar = StatusBar1;
     try {
         Synchronize(m_dm, TAstaDM::instance(), [statusBar](const QString &text) {

@@ -112,6 +112,7 @@ private:
     QString listTableName() const;
     // The statement whose rows the navigator's data set shows, in its order.
     QString navigatorStatement() const;
+    void letGoOfReads();
     void readTablesAgain();
     void goToFirstRecordOfTheColumn();
     // Runs one search step on the list's selected column from the current

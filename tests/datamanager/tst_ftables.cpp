@@ -654,6 +654,29 @@ private slots:
         QCOMPARE(tables.gridTable()->rowCount(), suppliers);
     }
 
+    // The list reads a screen of rows at first; the commands that go over
+    // the table work all the same, on the rows not read yet too.
+    void commandsReachRowsTheListHasNotReadYet()
+    {
+        store->addSales(1, 3 * TTableModel::BatchRows, false);
+        const QString last = u"2403%1"_s.arg(3 * TTableModel::BatchRows, 6, 10, QChar(u'0'));
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Sales"_s));
+        QVERIFY(tables.gridTable()->canFetchMore());
+        tables.trigger(u"Repair1"_s);
+        QCOMPARE(shownTexts().last(), u"Table requires no re-indexing."_s);
+        tables.trigger(u"Backup1"_s);
+        QVERIFY2(shownTexts().last().startsWith(u"Data backup up to "_s), qPrintable(shownTexts().last()));
+
+        tables.grid()->setCurrentIndex(tables.gridTable()->index(0, tables.gridTable()->fieldIndex(u"Invoice"_s)));
+        tables.trigger(u"Find1"_s);
+        auto *find = tables.screen.findChild<TFindDialog *>(u"FindDialog1"_s);
+        find->findChild<QLineEdit *>(u"edtFind"_s)->setText(last);
+        emit find->find();
+        QCOMPARE(tables.grid()->currentIndex().data().toString(), last);
+        QVERIFY(tables.grid()->currentIndex().row() >= 2 * TTableModel::BatchRows);
+    }
+
     // Find and replace walk the grid's selected column only, one occurrence
     // per record.
     void findAndReplaceWorkOnTheSelectedColumn()

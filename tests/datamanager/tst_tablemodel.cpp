@@ -48,10 +48,27 @@ private slots:
         store->addSales(1, 3000, false);
         const auto sales = opened(u"Sales"_s);
         QVERIFY(sales->rowCount() < 3000);
+        QCOMPARE(sales->rowCount(), TTableModel::BatchRows);
         QVERIFY(sales->canFetchMore());
         while (sales->canFetchMore())
             sales->fetchMore();
         QCOMPARE(sales->rowCount(), 3000);
+    }
+
+    // A read let go of in between (for a backup) goes on where it stopped.
+    void aReadLetGoOfGoesOnWhereItStopped()
+    {
+        store->addSales(1, 200, false);
+        const auto sales = opened(u"Sales"_s);
+        sales->fetchMore();
+        sales->stopReading();
+        QVERIFY(sales->canFetchMore());
+        while (sales->canFetchMore())
+            sales->fetchMore();
+        const QStringList invoices = column(*sales, u"Invoice"_s);
+        QCOMPARE(invoices.size(), 200);
+        for (int row = 0; row < invoices.size(); ++row)
+            QCOMPARE(invoices.at(row), u"2403%1"_s.arg(row + 1, 6, 10, QChar(u'0')));
     }
 
     void sortsOnlyByAFieldThatLeadsAnIndex_data()
