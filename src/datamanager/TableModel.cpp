@@ -109,7 +109,7 @@ void TTableModel::openData()
     m_rows.clear();
     const bool reading = startReading(selectStatement());
     if (reading)
-        m_rows = readRows(BatchRows);
+        m_rows = readRows(FirstRows);
     endResetModel();
     if (!reading)
         throw engineErrorFrom(m_reader.lastError(), tableName());
@@ -185,7 +185,7 @@ void TTableModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    QList<QVariantList> more = readRows(BatchRows);
+    QList<QVariantList> more = readRows(MoreRows);
     if (more.isEmpty())
         return;
     const int first = int(m_rows.size());

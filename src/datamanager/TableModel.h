@@ -27,8 +27,10 @@ class TTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    // How many rows a read takes at a time: a screen of the grid and more.
-    static constexpr int BatchRows = 64;
+    // How many rows the opening reads (a screen of the grid and a few
+    // more), and how many each read as the grid scrolls on.
+    static constexpr int FirstRows = 64;
+    static constexpr int MoreRows = 256;
 
     TTableModel(TDM &dm, TTable &table, QObject *parent = nullptr);
 

@@ -658,8 +658,8 @@ private slots:
     // the table work all the same, on the rows not read yet too.
     void commandsReachRowsTheListHasNotReadYet()
     {
-        store->addSales(1, 3 * TTableModel::BatchRows, false);
-        const QString last = u"2403%1"_s.arg(3 * TTableModel::BatchRows, 6, 10, QChar(u'0'));
+        store->addSales(1, TTableModel::FirstRows + 2 * TTableModel::MoreRows, false);
+        const QString last = u"2403%1"_s.arg(TTableModel::FirstRows + 2 * TTableModel::MoreRows, 6, 10, QChar(u'0'));
         TablesScreen tables(store->dm());
         tables.chooseEntry(entryOf(u"Sales"_s));
         QVERIFY(tables.gridTable()->canFetchMore());
@@ -674,7 +674,7 @@ private slots:
         find->findChild<QLineEdit *>(u"edtFind"_s)->setText(last);
         emit find->find();
         QCOMPARE(tables.grid()->currentIndex().data().toString(), last);
-        QVERIFY(tables.grid()->currentIndex().row() >= 2 * TTableModel::BatchRows);
+        QVERIFY(tables.grid()->currentIndex().row() >= TTableModel::FirstRows + TTableModel::MoreRows);
     }
 
     // Find and replace walk the grid's selected column only, one occurrence

@@ -48,7 +48,7 @@ private slots:
         store->addSales(1, 3000, false);
         const auto sales = opened(u"Sales"_s);
         QVERIFY(sales->rowCount() < 3000);
-        QCOMPARE(sales->rowCount(), TTableModel::BatchRows);
+        QCOMPARE(sales->rowCount(), TTableModel::FirstRows);
         QVERIFY(sales->canFetchMore());
         while (sales->canFetchMore())
             sales->fetchMore();
@@ -58,7 +58,8 @@ private slots:
     // A read let go of in between (for a backup) goes on where it stopped.
     void aReadLetGoOfGoesOnWhereItStopped()
     {
-        store->addSales(1, 200, false);
+        const int count = TTableModel::FirstRows + 2 * TTableModel::MoreRows;
+        store->addSales(1, count, false);
         const auto sales = opened(u"Sales"_s);
         sales->fetchMore();
         sales->stopReading();
@@ -66,7 +67,7 @@ private slots:
         while (sales->canFetchMore())
             sales->fetchMore();
         const QStringList invoices = column(*sales, u"Invoice"_s);
-        QCOMPARE(invoices.size(), 200);
+        QCOMPARE(invoices.size(), count);
         for (int row = 0; row < invoices.size(); ++row)
             QCOMPARE(invoices.at(row), u"2403%1"_s.arg(row + 1, 6, 10, QChar(u'0')));
     }
