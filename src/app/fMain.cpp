@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -201,6 +202,7 @@ TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     buildButtons(grid);
     setCentralWidget(client);
     buildMenus();
+    buildStatusBar();
     QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     SetHelpTopic(this, ControlPanelHelpTopic);
@@ -237,23 +239,41 @@ QWidget *TfrmMain::buildBanner()
     words->addStretch();
     words->addWidget(title);
     words->addWidget(m_storeLine);
-    m_lastBackupLine = new QLabel;
-    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
-    QFont smaller = m_lastBackupLine->font();
-    smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
-    m_lastBackupLine->setFont(smaller);
-    words->addWidget(m_lastBackupLine);
     words->addStretch();
-    m_serverQueue = new QLabel;
-    m_serverQueue->setObjectName(QStringLiteral("lblServerQueue"));
-    m_serverQueue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(18, 6, 18, 6);
     row->setSpacing(12);
     row->addWidget(picture);
     row->addLayout(words, 1);
-    row->addWidget(m_serverQueue);
     return banner;
+}
+
+// The last backup and the server queue, below the buttons, where they leave
+// the banner's title its whole width.
+void TfrmMain::buildStatusBar()
+{
+    m_lastBackupLine = new QLabel;
+    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
+    m_serverQueue = new QLabel;
+    m_serverQueue->setObjectName(QStringLiteral("lblServerQueue"));
+    m_serverQueue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lastBackupLine->setContentsMargins(6, 2, 6, 2);
+    m_serverQueue->setContentsMargins(6, 2, 6, 2);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_lastBackupLine, 1);
+    statusBar()->addPermanentWidget(m_serverQueue);
+}
+
+// A translated caption may be longer than the designed one: every button
+// takes the width of the widest caption, and never less than designed.
+void TfrmMain::fitButtonsToCaptions()
+{
+    int width = ButtonSize.width();
+    for (const auto &[command, button] : m_commandButtons)
+        width = std::max(width, button->sizeHint().width());
+    for (const auto &[command, button] : m_commandButtons)
+        button->setFixedSize(width, ButtonSize.height());
 }
 
 void TfrmMain::buildButtons(QGridLayout *grid)
@@ -386,6 +406,7 @@ void TfrmMain::FormCreate()
     m_secure = std::make_unique<TSecure>();
     useQtTextsOf(m_config->Language);
     TLanguage::translateScreen(this, translatedTexts());
+    fitButtonsToCaptions();
     const QString dataPath = m_config->DataPath;
     if (QFileInfo(dataPath).isDir()) {
         // An unwritable data folder must not stop the program: security stays off.

@@ -88,6 +88,8 @@ private:
     void buildMenus();
     void addMenu(const MenuSpec &spec);
     QWidget *buildBanner();
+    void buildStatusBar();
+    void fitButtonsToCaptions();
     void enableCommandsWithScreens();
     void showStoreName();
     // The rows waiting for the central server and the last synchronisation.
