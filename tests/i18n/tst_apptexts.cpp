@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -145,6 +147,27 @@ private slots:
                  u"Derni\u00e8re sauvegarde\u00a0: "_s + QLocale().toString(QDate(2024, 3, 14), QLocale::ShortFormat));
         QCOMPARE(panel.findChild<QLabel *>(u"lblServerQueue"_s)->text(),
                  u"Aucune ligne en attente du serveur\nDerni\u00e8re synchronisation\u00a0: jamais"_s);
+    }
+
+    // French captions are longer: the buttons grow alike, and the banner's
+    // title and the status lines keep their whole width.
+    void theControlPanelsFrenchTextsAreNotCutOff()
+    {
+        World world(u"French"_s);
+        TfrmMain panel{ScreenTable()};
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto buttons = panel.findChildren<QToolButton *>(QRegularExpression(u"^btn"_s));
+        QCOMPARE(buttons.size(), 12);
+        for (const QToolButton *button : buttons) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            QCOMPARE(button->width(), buttons.first()->width());
+        }
+        for (const char *name : {"lblTitle", "lblStore", "lblLastBackup", "lblServerQueue"}) {
+            const auto *label = panel.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+        QCOMPARE(panel.centralWidget()->size(), QSize(494, 350));
     }
 
     void theLanguageChoiceListsEnglishThenTheFilesBesideTheProgram_data()
