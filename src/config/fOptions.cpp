@@ -57,12 +57,14 @@ const QStringList translatedTexts{
 // English, then every language file beside the program by its name.
 QStringList languageChoices()
 {
-    QStringList languages;
+    QStringList languages{designLanguage};
     const QFileInfoList files = QDir(TConfig::instance().ProgramPath)
-                                    .entryInfoList({u"*.lng"_s}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &file : files)
-        languages.append(file.completeBaseName());
-    languages.prepend(designLanguage);
+                                    .entryInfoList({u"*.lng"_s}, QDir::Files | QDir::Readable,
+                                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        if (file.completeBaseName() != designLanguage)
+            languages.append(file.completeBaseName());
+    }
     return languages;
 }
 

@@ -138,7 +138,9 @@ private slots:
     {
         World world(u"French"_s);
         TfrmDataMissing box(u"/srv/shop/"_s);
-        QVERIFY(box.findChild<QLabel *>(u"Label1"_s)->text().startsWith(u"Des fichiers de donn\u00e9es manquent dans /srv/shop/."_s));
+        QVERIFY(box.findChild<QLabel *>(u"Label1"_s)
+                    ->text()
+                    .startsWith(u"Des fichiers de donn\u00e9es manquent dans /srv/shop/."_s));
         const QString backups = world.store.env().dataFolder() + u"Backup/"_s;
         QVERIFY(QDir().mkpath(backups));
         writeFile(backups + u"2024-03-14_09-00-00.zip"_s);
@@ -187,7 +189,7 @@ private slots:
         World world(setting);
         TConfig &config = world.store.config();
         config.ProgramPath = world.store.env().root();
-        for (const char *name : {"German.lng", "french.lng", "Afrikaans.lng", "notes.txt"})
+        for (const char *name : {"German.lng", "french.lng", "Afrikaans.lng", "English.lng", "notes.txt"})
             writeFile(config.ProgramPath + QLatin1String(name));
         TfrmOptions dialog;
         const auto *choice = ScreenDriver(dialog).child<QComboBox>(u"cboLanguage"_s);
