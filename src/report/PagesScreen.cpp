@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <iterator>
 
@@ -99,6 +100,13 @@ void PagesScreen::addPageControls(QToolBar *bar, PageKeys keys)
     connectGuarded(addToolButton(bar, "actLast", QStringLiteral("Last page"), QStyle::SP_MediaSkipForward,
                                  keyIf(turn, QKeySequence(Qt::CTRL | Qt::Key_End))),
                    &QAction::triggered, this, &PagesScreen::lastPage);
+    // The page buttons show their pictures alone, their hints naming them, so
+    // that a tool bar showing captions keeps room for the screen's commands.
+    for (const char *name : {"actFirst", "actPrior", "actNext", "actLast"}) {
+        QAction *action = bar->findChild<QAction *>(QLatin1StringView(name));
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 }
 
 void PagesScreen::showPages(const PreparedReport *report, bool keepPage)
