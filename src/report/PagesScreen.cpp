@@ -41,8 +41,18 @@ const ZoomChoice zoomChoices[] = {
 
 // The page controls' texts a language file may replace, after the screen's name.
 const char *const pageControlPaths[] = {
-    "cboZoom.Items",    "cboZoom.Hint",  "actFirst.Caption", "actFirst.Hint", "actPrior.Caption", "actPrior.Hint",
-    "spnPage.Hint",     "PageCountText", "actNext.Caption",  "actNext.Hint",  "actLast.Caption",  "actLast.Hint",
+    "cboZoom.Items",
+    "cboZoom.Hint",
+    "actFirst.Caption",
+    "actFirst.Hint",
+    "actPrior.Caption",
+    "actPrior.Hint",
+    "spnPage.Hint",
+    "PageCountText",
+    "actNext.Caption",
+    "actNext.Hint",
+    "actLast.Caption",
+    "actLast.Hint",
 };
 
 QKeySequence keyIf(bool wanted, const QKeySequence &key)
