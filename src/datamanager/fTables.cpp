@@ -66,12 +66,11 @@ namespace {
 const QString CsvFilter = u"CSV Files (*.CSV *.csv);;Text Files (*.TXT *.txt);;All Files (*)"_s;
 const QString SqlFilter = u"SQL Files (*.SQL *.sql);;Text Files (*.TXT *.txt);;All Files (*)"_s;
 
-// The texts a language file may replace. Some paths name controls of an
-// earlier layout (an Edit menu, printing, a time-clock page and the like);
-// language files written for it still read, and those paths are passed
-// over. The labels of the pages of day-to-day records (cash count, end of
-// day, stock, refunds, sales and their items) keep their own texts.
-const QStringList translatedTexts{
+// The screen's designed list of the texts a language file may replace: 112
+// paths. Some name controls of an earlier layout (an Edit menu, printing, a
+// time-clock page and the like); language files written for it still read,
+// and those paths are passed over.
+const QStringList designedTexts{
     u"frmTables.Caption"_s,
     u"frmTables.File1.Caption"_s,
     u"frmTables.ExporttoCSV1.Caption"_s,
@@ -328,6 +327,38 @@ bool hasOwnCaption(ControlKind kind)
     return kind == ControlKind::CheckBox || kind == ControlKind::GenderGroup;
 }
 
+QString boxName(const TablePage &page, const FieldControl &control)
+{
+    return u"DB"_s + page.table + control.field;
+}
+
+QString labelName(const TablePage &page, const FieldControl &control)
+{
+    return u"lbl"_s + page.table + control.field;
+}
+
+// The designed list leaves the labels of the pages of day-to-day records
+// (cash count, end of day, stock, refunds, sales and their items) and the
+// Gender items out; they follow it, so that every page reads in the chosen
+// language.
+QStringList translatedTexts()
+{
+    QStringList paths = designedTexts;
+    const auto addMissing = [&paths](const QString &path) {
+        if (!paths.contains(path))
+            paths << path;
+    };
+    for (const TablePage &page : TablePages()) {
+        for (const FieldControl &control : page.controls) {
+            const QString caption = hasOwnCaption(control.kind) ? boxName(page, control) : labelName(page, control);
+            addMissing(u"frmTables.%1.Caption"_s.arg(caption));
+            if (control.kind == ControlKind::GenderGroup)
+                addMissing(u"frmTables.%1.Items"_s.arg(boxName(page, control)));
+        }
+    }
+    return paths;
+}
+
 } // namespace
 
 TfrmTables::TfrmTables(TDM &dm, QWidget *parent)
@@ -367,7 +398,7 @@ TfrmTables::TfrmTables(TDM &dm, QWidget *parent)
 // dialogs start in.
 void TfrmTables::FormCreate()
 {
-    TLanguage::translateScreen(this, translatedTexts);
+    TLanguage::translateScreen(this, translatedTexts());
     m_sqlFolder = TConfig::instance().DataPath;
 }
 
@@ -522,13 +553,13 @@ void TfrmTables::buildTablePage(const TablePage &page)
             columns->addLayout(form);
         }
         const FieldControl &control = page.controls[i];
-        QWidget *box = named(controlFor(control, m_dm, content), u"DB"_s + page.table + control.field);
+        QWidget *box = named(controlFor(control, m_dm, content), boxName(page, control));
         if (!hasOwnCaption(control.kind))
             box->setMinimumWidth(BoxWidth);
         if (hasOwnCaption(control.kind)) {
             form->addRow(box);
         } else {
-            auto *label = named(new QLabel(control.label, content), u"lbl"_s + page.table + control.field);
+            auto *label = named(new QLabel(control.label, content), labelName(page, control));
             label->setBuddy(box);
             form->addRow(label, box);
         }

@@ -35,8 +35,8 @@ struct Makings {
 struct ScreenCase {
     const char *name;
     std::function<std::unique_ptr<QWidget>(Makings &)> make;
-    // How many paths the list holds (0: any number) and how many of them
-    // name controls the screen no longer has.
+    // How many paths the list holds at least and how many of them name
+    // controls the screen no longer has.
     int paths;
     int unresolved;
     QString frenchTitle;
@@ -140,14 +140,34 @@ private slots:
         const auto *language = screen->findChild<TLanguage *>(u"Language1"_s);
         QVERIFY(language);
         const QStringList paths = language->properties();
-        if (screenCase.paths > 0)
-            QCOMPARE(paths.size(), screenCase.paths);
+        QVERIFY(paths.size() >= screenCase.paths);
         QCOMPARE(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
         const QStringList unresolved = language->unresolvedPaths();
         QVERIFY2(unresolved.size() == screenCase.unresolved, qPrintable(unresolved.join(u", "_s)));
         const IniFile french(shippedLanguageFile());
         for (const QString &path : paths)
             QVERIFY2(!french.readString(u"Translations"_s, path, QString()).isEmpty(), qPrintable(path));
+    }
+
+    // Beyond its designed 112 paths the data manager lists the caption of
+    // every label, check box and group of its pages, so that none stays English.
+    void everyCaptionOfTheDataManagerIsListed()
+    {
+        const TfrmTables screen(m_store->dm());
+        const QStringList paths = screen.findChild<TLanguage *>(u"Language1"_s)->properties();
+        QCOMPARE(paths.first(), u"frmTables.Caption"_s);
+        QCOMPARE(paths.at(111), u"frmTables.Label2.Caption"_s);
+        const auto captioned = screen.findChildren<QWidget *>();
+        for (const QWidget *control : captioned) {
+            if (!qobject_cast<const QLabel *>(control) && !qobject_cast<const QAbstractButton *>(control)
+                && !qobject_cast<const TRadioGroup *>(control))
+                continue;
+            const bool ofAPage = control->objectName().startsWith(u"lbl"_s) || control->objectName().startsWith(u"DB"_s);
+            if (ofAPage && control->window() == &screen)
+                QVERIFY2(paths.contains(u"frmTables.%1.Caption"_s.arg(control->objectName())),
+                         qPrintable(control->objectName()));
+        }
+        QVERIFY(paths.contains(u"frmTables.DBCustomersGender.Items"_s));
     }
 
     void aScreenOpensInFrenchWhenItIsChosen_data() { addScreenRows(); }
