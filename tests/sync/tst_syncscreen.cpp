@@ -125,6 +125,26 @@ private slots:
         QCOMPARE(sync.marked(u"Sales"_s), 0);
     }
 
+    // A run the server ends is told; the status bar keeps the step that
+    // failed, and the list shows which rows went through.
+    void aRefusedRunIsToldAndTheListShowsWhatWasSent()
+    {
+        SyncFixture sync(*m_server);
+        for (const QString &invoice : {u"A1"_s, u"A2"_s, u"A3"_s})
+            sync.addSale(invoice, {u"P1"_s});
+        sync.store().exec(u"UPDATE Sales SET CustID=NULL WHERE Invoice='A2'"_s);
+        sync.link();
+        SyncScreen screen(sync.dm(), u"Sales"_s);
+        QCOMPARE(screen.gridColumn(u"Modified"_s), (QStringList{u"1"_s, u"1"_s, u"1"_s}));
+
+        screen.trigger(u"SyncronizewithServer1"_s);
+
+        QCOMPARE(sync.dialogs().shown.size(), 1);
+        QCOMPARE(screen.statusBar()->currentMessage(), u"Synchronizing Sales tables..."_s);
+        QCOMPARE(screen.gridColumn(u"Invoice"_s), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
+        QCOMPARE(screen.gridColumn(u"Modified"_s), (QStringList{u"0"_s, u"1"_s, u"1"_s}));
+    }
+
     // With the link down the command only starts a connection attempt and
     // the status bar stays as it was; the run takes place when the link
     // comes up, after the screen has closed, and never touches it.
