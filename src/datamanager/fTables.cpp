@@ -1166,16 +1166,18 @@ void TfrmTables::readTablesAgain()
 }
 
 // What was typed is posted first, so that the run sends it. The run reports
-// in the status bar while the screen is open; one that the link starts
-// later, when it comes up, finds the status bar gone and reports nowhere.
+// in the status bar while the screen is open; one that waits for the link
+// and runs when it comes up finds the status bar gone, once the screen has
+// closed, and reports nowhere. A run that waits has changed nothing yet.
 void TfrmTables::SyncronizewithServer1Click()
 {
     if (!postNavigatorRow())
         return;
     letGoOfReads();
+    TAstaDM &link = TAstaDM::instance();
     const QPointer<QStatusBar> statusBar = StatusBar1;
     try {
-        Synchronize(m_dm, TAstaDM::instance(), [statusBar](const QString &text) {
+        Synchronize(m_dm, link, [statusBar](const QString &text) {
             if (statusBar)
                 statusBar->showMessage(text);
         });
@@ -1183,7 +1185,8 @@ void TfrmTables::SyncronizewithServer1Click()
         readTablesAgain();
         throw;
     }
-    readTablesAgain();
+    if (!link.SyncPending)
+        readTablesAgain();
 }
 
 // The search dialogs stay open beside the screen; each command starts the

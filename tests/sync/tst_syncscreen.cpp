@@ -151,12 +151,15 @@ private slots:
     void withTheLinkDownTheRunWaitsAndOutlivesTheScreen()
     {
         SyncFixture sync(*m_server);
-        sync.addSale(u"WAITING"_s, {u"P1"_s});
+        sync.addSale(u"WAIT1"_s, {u"P1"_s});
+        sync.addSale(u"WAIT2"_s, {u"P1"_s});
         m_server->stop();
         TAstaDM &link = sync.newLink(m_server->port());
         QVERIFY(attemptFails(link));
         sync.dialogs().answers.enqueue(Dialogs::No);
         auto screen = std::make_unique<SyncScreen>(sync.dm(), u"Sales"_s);
+        auto *grid = screen->child<QTableView>(u"DBGrid1"_s);
+        grid->setCurrentIndex(grid->model()->index(1, 2));
 
         screen->trigger(u"SyncronizewithServer1"_s);
 
@@ -164,14 +167,16 @@ private slots:
         QVERIFY(sync.dialogs().shown.first().text.startsWith(u"Design time socket Error"_s));
         QVERIFY(screen->statusBar()->currentMessage().isEmpty());
         QVERIFY(link.SyncPending);
-        QCOMPARE(sync.marked(u"Sales"_s), 1);
+        QCOMPARE(sync.marked(u"Sales"_s), 2);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 2));
 
         screen.reset();
         m_server->start();
         link.activate();
         QTRY_VERIFY_WITH_TIMEOUT(!link.SyncPending, 20000);
         QCOMPARE(sync.marked(u"Sales"_s), 0);
-        QCOMPARE(m_server->admin(u"SELECT Invoice FROM Sales"_s), u"WAITING"_s);
+        QCOMPARE(m_server->adminRows(u"SELECT Invoice FROM Sales ORDER BY Invoice"_s),
+                 (QStringList{u"WAIT1"_s, u"WAIT2"_s}));
         QVERIFY(sync.told().isEmpty());
     }
 
