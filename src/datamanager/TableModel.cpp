@@ -72,9 +72,16 @@ TTableModel::TTableModel(TDM &dm, TTable &table, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dm(dm)
     , m_table(table)
-    , m_fields(fieldsOf(table, dm.DB()))
-    , m_passwordColumn(isPassword(table.name(), u"Password"_s) ? m_fields.indexOf(u"Password"_s) : -1)
 {
+    takeFields();
+}
+
+// The fields as the table has them now: the first opening may have
+// repaired a table that could not be listed before.
+void TTableModel::takeFields()
+{
+    m_fields = fieldsOf(m_table, database());
+    m_passwordColumn = isPassword(tableName(), u"Password"_s) ? fieldIndex(u"Password"_s) : -1;
 }
 
 QString TTableModel::tableName() const
@@ -101,10 +108,11 @@ QSqlRecord TTableModel::record(int row) const
 void TTableModel::openData()
 {
     m_dm.OpenTable(m_table);
+    beginResetModel();
+    takeFields();
     m_keyColumns.clear();
     for (const QString &field : m_table.keyFields())
         m_keyColumns.append(fieldIndex(field));
-    beginResetModel();
     m_edits.clear();
     m_rows.clear();
     const bool reading = startReading(selectStatement());

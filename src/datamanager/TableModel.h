@@ -118,6 +118,7 @@ private:
         bool inserted = false;
     };
 
+    void takeFields();
     QString selectStatement() const;
     bool startReading(const QString &statement);
     bool resumeReading();
@@ -140,7 +141,7 @@ private:
     TTable &m_table;
     QSqlRecord m_fields;
     // Shown only as being set or not; -1 for none.
-    int m_passwordColumn;
+    int m_passwordColumn = -1;
     QList<int> m_keyColumns;
     int m_sortColumn = -1;
     // The rows read so far as the table holds them, and the read that gives the rest.
