@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -652,6 +653,18 @@ private slots:
         QCOMPARE(shownTexts().last(), u"Data restored."_s);
         QCOMPARE(store->scalar(u"SELECT count(*) FROM Suppliers"_s).toInt(), suppliers);
         QCOMPARE(tables.gridTable()->rowCount(), suppliers);
+    }
+
+    // The list reads a screen of rows at first and more as the grid scrolls to its end.
+    void theGridReadsMoreRowsAsItScrolls()
+    {
+        store->addSales(1, TTableModel::FirstRows + TTableModel::MoreRows + 10, false);
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(entryOf(u"Sales"_s));
+        QCOMPARE(tables.gridTable()->rowCount(), TTableModel::FirstRows);
+        QScrollBar *bar = tables.grid()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(tables.gridTable()->rowCount(), TTableModel::FirstRows + TTableModel::MoreRows);
     }
 
     // The list reads a screen of rows at first; the commands that go over
