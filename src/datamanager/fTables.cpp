@@ -1145,11 +1145,16 @@ void TfrmTables::RestoreData1Click()
 }
 
 // The engine copies, checks or rebuilds the file only while no read is left
-// half done; the rows still to come are read again when the grid wants them.
+// half done; a table's rows still to come are read again when the grid wants
+// them, an SQL file's are read to the end, as its statement cannot be taken up again.
 void TfrmTables::letGoOfReads()
 {
     for (TTableModel *model : std::as_const(m_dataSources))
         model->stopReading();
+    for (int read = -1; m_qry1->canFetchMore() && m_qry1->rowCount() != read;) {
+        read = m_qry1->rowCount();
+        m_qry1->fetchMore();
+    }
 }
 
 // A restore closes every table object, a synchronisation replaces tables

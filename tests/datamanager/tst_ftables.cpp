@@ -690,6 +690,25 @@ private slots:
         QVERIFY(tables.grid()->currentIndex().row() >= TTableModel::FirstRows + TTableModel::MoreRows);
     }
 
+    // An SQL file's rows not read yet keep no statement open that would
+    // stop a backup.
+    void aBackupWaitsForNoRowsOfAnSqlFile()
+    {
+        store->addSales(1, 300, false);
+        const QString file = store->env().root() + u"sales.sql"_s;
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("SELECT * FROM Sales");
+        text.close();
+        store->env().dialogs().files.enqueue(file);
+        TablesScreen tables(store->dm());
+        tables.chooseEntry(SqlFileEntry);
+        QVERIFY(qobject_cast<QSqlQueryModel *>(tables.screen.listDataSet())->canFetchMore());
+        tables.trigger(u"Backup1"_s);
+        QVERIFY2(shownTexts().last().startsWith(u"Data backup up to "_s), qPrintable(shownTexts().last()));
+        QCOMPARE(tables.screen.listDataSet()->rowCount(), store->scalar(u"SELECT count(*) FROM Sales"_s).toInt());
+    }
+
     // Find and replace walk the grid's selected column only, one occurrence
     // per record.
     void findAndReplaceWorkOnTheSelectedColumn()
