@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include "i18n/Language.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "widgets/ScreenFit.h"
@@ -19,6 +20,26 @@
 
 namespace {
 constexpr int TopicRole = Qt::UserRole;
+
+// The caption ends the title of every page shown.
+const QStringList translatedTexts{
+    QStringLiteral("HelpWindow.Caption"),
+    QStringLiteral("HelpWindow.btnContents.Caption"),
+    QStringLiteral("HelpWindow.btnBack.Caption"),
+    QStringLiteral("HelpWindow.btnForward.Caption"),
+    QStringLiteral("HelpWindow.lstContents.Caption"),
+    QStringLiteral("HelpWindow.tabSearch.Caption"),
+    QStringLiteral("HelpWindow.Label1.Caption"),
+    QStringLiteral("HelpWindow.edtKeyword.placeholderText"),
+    QStringLiteral("HelpWindow.Label2.Caption"),
+};
+
+QLabel *newLabel(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
 
 QListWidget *newList(const QString &name)
 {
@@ -67,6 +88,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     , m_home(newNavigationButton(QStringLiteral("btnContents"), QStyle::SP_DirHomeIcon, QStringLiteral("&Contents")))
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Kestrelvane Point of Sale Help"));
     setAttribute(Qt::WA_QuitOnClose, false);
     ResizeWithinScreen(*this, QSize(820, 560));
 
@@ -77,11 +99,12 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_tabs->setObjectName(QStringLiteral("Tabs"));
 
     auto *search = new QWidget;
+    search->setObjectName(QStringLiteral("tabSearch"));
     auto *searchLayout = new QVBoxLayout(search);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Type the word you are looking for:")));
+    searchLayout->addWidget(newLabel(QStringLiteral("Label1"), QStringLiteral("Type the word you are looking for:")));
     searchLayout->addWidget(m_keyword);
     searchLayout->addWidget(m_keywords, 2);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Topics found:")));
+    searchLayout->addWidget(newLabel(QStringLiteral("Label2"), QStringLiteral("Topics found:")));
     searchLayout->addWidget(m_found, 1);
     m_tabs->addTab(m_contents, QStringLiteral("Contents"));
     m_tabs->addTab(search, QStringLiteral("Keyword search"));
@@ -117,6 +140,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     connectGuarded(m_found, &QListWidget::itemClicked, this, &HelpWindow::openItemTopic);
     connectGuarded(m_keyword, &QLineEdit::textChanged, this, &HelpWindow::fillKeywords);
     connectGuarded(m_keywords, &QListWidget::currentItemChanged, this, &HelpWindow::listTopicsOfKeyword);
+    TLanguage::translateScreen(this, translatedTexts);
+    m_caption = windowTitle();
     updateTitle();
 }
 
@@ -243,6 +268,5 @@ void HelpWindow::markTopic(const QUrl &page)
 void HelpWindow::updateTitle()
 {
     const QString title = m_page->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Kestrelvane Point of Sale Help")
-                                   : title + QStringLiteral(" - Kestrelvane Point of Sale Help"));
+    setWindowTitle(title.isEmpty() ? m_caption : title + QStringLiteral(" - ") + m_caption);
 }

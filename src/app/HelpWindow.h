@@ -54,4 +54,6 @@ private:
     QToolButton *m_back;
     QToolButton *m_forward;
     QToolButton *m_home;
+    // The window's caption, in the chosen language, after a page's title.
+    QString m_caption;
 };

@@ -4,6 +4,7 @@
 #include "app/Secure.h"
 #include "app/fNewPassword.h"
 #include "config/Config.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "widgets/CompletingComboBox.h"
@@ -15,8 +16,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int LoginHelpTopic = 280;
+
+const QStringList translatedTexts{
+    u"frmLogin.Caption"_s,         u"frmLogin.lblLoginID.Caption"_s, u"frmLogin.Label1.Caption"_s,
+    u"frmLogin.OKBtn.Caption"_s,   u"frmLogin.CancelBtn.Caption"_s,  u"frmLogin.BitBtn1.Caption"_s,
+};
 }
 
 TfrmLogin::TfrmLogin(TDM &dm, QWidget *parent)
@@ -63,6 +71,7 @@ TfrmLogin::TfrmLogin(TDM &dm, QWidget *parent)
     connectGuarded(OKBtn, &QPushButton::clicked, this, &TfrmLogin::OKBtnClick);
     connectGuarded(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &Screen::showHelp);
+    TLanguage::translateScreen(this, translatedTexts);
 }
 
 void TfrmLogin::FormShow()

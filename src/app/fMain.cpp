@@ -9,6 +9,8 @@
 #include "config/Config.h"
 #include "config/Launchers.h"
 #include "datamanager/ScheduledBackup.h"
+#include "i18n/Language.h"
+#include "i18n/QtTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +42,11 @@ constexpr QSize ButtonSize(113, 57);
 constexpr QSize ButtonIconSize(24, 24);
 
 QString text(const char *latin1) { return QString(QLatin1String(latin1)); }
+
+QString path(const char *component, const char *property)
+{
+    return QStringLiteral("frmMain.") + text(component) + u'.' + text(property);
+}
 
 QString startCaption() { return QStringLiteral("Kestrelvane POS"); }
 
@@ -85,6 +93,91 @@ struct TfrmMain::MenuItemSpec
     bool isSeparator() const { return std::string_view(caption) == "-"; }
 };
 
+struct TfrmMain::MenuSpec
+{
+    const char *name;
+    const char *title;
+    std::vector<MenuItemSpec> items;
+};
+
+const std::vector<TfrmMain::ButtonSpec> &TfrmMain::buttonSpecs()
+{
+    static const std::vector<ButtonSpec> buttons{
+        {"btnQuickSale", "&Quick Sale", "Enter a quick sale", 1, 1, 0, Command::QuickSale, "quick-sale", &TfrmMain::Quicksale1Click},
+        {"btnWorkOrder", "Work &Order", "Enter a workorder", 1, 2, 1, Command::WorkOrder, "work-order", &TfrmMain::Workorderentry1Click},
+        {"btnPickUp", "&Pick Up", "Ring in an existing workorder", 1, 3, 2, Command::PickUp, "pick-up", &TfrmMain::Workorderpickup1Click},
+        {"btnRefund", "&Refund", "", 1, 4, 7, Command::Refund, "refund", &TfrmMain::btnRefundClick},
+        {"btnCashCount", "&Cash Count", "Perform administrative functions", 2, 1, 3, Command::CashCount, "cash-count", &TfrmMain::btnCashCountClick},
+        {"btnEndOfDay", "End of &Day", "Perform administrative functions", 2, 2, 4, Command::EndOfDay, "end-of-day", &TfrmMain::btnEndOfDayClick},
+        {"btnEndOfWeek", "End of &Week", "Perform administrative functions", 2, 3, 5, Command::EndOfWeek, "end-of-week", &TfrmMain::btnEndOfWeekClick},
+        {"btnHoursWorked", "&Hours Worked", "Perform administrative functions", 2, 4, 6, Command::HoursWorked, "hours-worked", &TfrmMain::btnHoursWorkedClick},
+        {"btnInventory", "&Inventory", "Perform administrative functions", 3, 1, 8, Command::Inventory, "inventory", &TfrmMain::btnInventoryClick},
+        {"btnConfig", "Confi&guration", "", 3, 2, 9, Command::Configuration, "configuration", &TfrmMain::btnConfigClick},
+        {"btnDataManager", "Data &Manager", "", 3, 3, 10, Command::DataManager, "data-manager", &TfrmMain::btnDataManagerClick},
+        {"btnReports", "R&eports", "Perform administrative functions", 3, 4, 11, Command::Reports, "reports", &TfrmMain::btnReportsClick},
+    };
+    return buttons;
+}
+
+const std::vector<TfrmMain::MenuSpec> &TfrmMain::menuSpecs()
+{
+    static const std::vector<MenuSpec> menus{
+        {"POS1", "&POS", {
+            {"Quicksale1", "&Quick sale", &TfrmMain::Quicksale1Click, Command::QuickSale, "quick-sale"},
+            {"Workorderentry1", "&Work order entry", &TfrmMain::Workorderentry1Click, Command::WorkOrder, "work-order"},
+            {"Workorderpickup1", "Work order &pick up", &TfrmMain::Workorderpickup1Click, Command::PickUp, "pick-up"},
+            {"Refund1", "&Refund", &TfrmMain::btnRefundClick, Command::Refund, "refund"},
+            {"Cashcount1", "&Cash count", &TfrmMain::btnCashCountClick, Command::CashCount, "cash-count"},
+            {"Endofday1", "End of &day", &TfrmMain::btnEndOfDayClick, Command::EndOfDay, "end-of-day"},
+            {"Endofweek1", "End of &week", &TfrmMain::btnEndOfWeekClick, Command::EndOfWeek, "end-of-week"},
+            {"Hoursworked1", "&Hours worked", &TfrmMain::btnHoursWorkedClick, Command::HoursWorked, "hours-worked"},
+            {"Inventory1", "&Inventory", &TfrmMain::btnInventoryClick, Command::Inventory, "inventory"},
+            {"N3", "-"},
+            {"Login1", "&Login", &TfrmMain::Login1Click},
+            {"Logout1", "Log&out", &TfrmMain::Logout1Click},
+        }},
+        {"View1", "&View", {
+            {"Configuration1", "&Configuration", &TfrmMain::btnConfigClick, Command::Configuration, "configuration"},
+            {"Datamanager1", "&Data manager", &TfrmMain::btnDataManagerClick, Command::DataManager, "data-manager"},
+            {"Reports1", "&Reports", &TfrmMain::btnReportsClick, Command::Reports, "reports"},
+        }},
+        {"Help1", "&Help", {
+            {"Contents1", "&Contents", &TfrmMain::Contents1Click},
+            {"Index1", "Keyword &search", &TfrmMain::Index1Click},
+            {"N1", "-"},
+            {"Pointofsaleontheweb1", "Point of sale on the web", &TfrmMain::Pointofsaleontheweb1Click},
+            {"Kestrelvaneontheweb1", "Kestrelvane on the web", &TfrmMain::Kestrelvaneontheweb1Click},
+            {"Emailfeedback1", "&E-mail feedback", &TfrmMain::Emailfeedback1Click},
+            {"OtherKestrelvaneSoftware1", "Other Kestrelvane software", &TfrmMain::OtherKestrelvaneSoftware1Click},
+            {"N2", "-"},
+            {"About1", "&About", &TfrmMain::About1Click, Command::About, "kestrelvane"},
+        }},
+    };
+    return menus;
+}
+
+// The panel's caption and banner title, the captions and hints of its
+// buttons, its menus and their items, and the texts it fills in.
+QStringList TfrmMain::translatedTexts()
+{
+    QStringList paths{QStringLiteral("frmMain.Caption"), path("lblTitle", "Caption")};
+    for (const ButtonSpec &button : buttonSpecs()) {
+        paths.append(path(button.name, "Caption"));
+        if (*button.hint)
+            paths.append(path(button.name, "Hint"));
+    }
+    for (const MenuSpec &menu : menuSpecs()) {
+        paths.append(path(menu.name, "Caption"));
+        for (const MenuItemSpec &item : menu.items)
+            if (!item.isSeparator())
+                paths.append(path(item.name, "Caption"));
+    }
+    for (const char *status : {"LoggedInCaption", "LastBackupText", "NothingWaitsText", "OneRowWaitsText",
+                               "RowsWaitText", "LastSynchronizationText", "NeverSynchronizedText"})
+        paths.append(QStringLiteral("frmMain.") + text(status));
+    return paths;
+}
+
 TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     : QMainWindow(parent)
     , m_screens(std::move(screens))
@@ -109,6 +202,7 @@ TfrmMain::TfrmMain(ScreenTable screens, QWidget *parent)
     buildButtons(grid);
     setCentralWidget(client);
     buildMenus();
+    buildStatusBar();
     QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     SetHelpTopic(this, ControlPanelHelpTopic);
@@ -134,6 +228,7 @@ QWidget *TfrmMain::buildBanner()
     auto *picture = new QLabel;
     picture->setPixmap(ApplicationIcon().pixmap(48));
     auto *title = new QLabel(QStringLiteral("Kestrelvane Point of Sale"));
+    title->setObjectName(QStringLiteral("lblTitle"));
     QFont titleFont(QStringLiteral("Arial"), 15);
     titleFont.setBold(true);
     title->setFont(titleFont);
@@ -144,43 +239,47 @@ QWidget *TfrmMain::buildBanner()
     words->addStretch();
     words->addWidget(title);
     words->addWidget(m_storeLine);
-    m_lastBackupLine = new QLabel;
-    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
-    QFont smaller = m_lastBackupLine->font();
-    smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
-    m_lastBackupLine->setFont(smaller);
-    words->addWidget(m_lastBackupLine);
     words->addStretch();
-    m_serverQueue = new QLabel;
-    m_serverQueue->setObjectName(QStringLiteral("lblServerQueue"));
-    m_serverQueue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(18, 6, 18, 6);
     row->setSpacing(12);
     row->addWidget(picture);
     row->addLayout(words, 1);
-    row->addWidget(m_serverQueue);
     return banner;
+}
+
+// The last backup and the server queue, below the buttons, where they leave
+// the banner's title its whole width.
+void TfrmMain::buildStatusBar()
+{
+    m_lastBackupLine = new QLabel;
+    m_lastBackupLine->setObjectName(QStringLiteral("lblLastBackup"));
+    m_serverQueue = new QLabel;
+    m_serverQueue->setObjectName(QStringLiteral("lblServerQueue"));
+    m_serverQueue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lastBackupLine->setContentsMargins(6, 2, 6, 2);
+    m_serverQueue->setContentsMargins(6, 2, 6, 2);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_lastBackupLine, 1);
+    statusBar()->addPermanentWidget(m_serverQueue);
+}
+
+// A translated caption may be longer than the designed one: every button
+// takes the width of the widest caption, and never less than designed.
+void TfrmMain::fitButtonsToCaptions()
+{
+    int width = ButtonSize.width();
+    for (const auto &[command, button] : m_commandButtons)
+        width = std::max(width, button->sizeHint().width());
+    for (const auto &[command, button] : m_commandButtons)
+        button->setFixedSize(width, ButtonSize.height());
 }
 
 void TfrmMain::buildButtons(QGridLayout *grid)
 {
-    const std::vector<ButtonSpec> buttons{
-        {"btnQuickSale", "&Quick Sale", "Enter a quick sale", 1, 1, 0, Command::QuickSale, "quick-sale", &TfrmMain::Quicksale1Click},
-        {"btnWorkOrder", "Work &Order", "Enter a workorder", 1, 2, 1, Command::WorkOrder, "work-order", &TfrmMain::Workorderentry1Click},
-        {"btnPickUp", "&Pick Up", "Ring in an existing workorder", 1, 3, 2, Command::PickUp, "pick-up", &TfrmMain::Workorderpickup1Click},
-        {"btnRefund", "&Refund", "", 1, 4, 7, Command::Refund, "refund", &TfrmMain::btnRefundClick},
-        {"btnCashCount", "&Cash Count", "Perform administrative functions", 2, 1, 3, Command::CashCount, "cash-count", &TfrmMain::btnCashCountClick},
-        {"btnEndOfDay", "End of &Day", "Perform administrative functions", 2, 2, 4, Command::EndOfDay, "end-of-day", &TfrmMain::btnEndOfDayClick},
-        {"btnEndOfWeek", "End of &Week", "Perform administrative functions", 2, 3, 5, Command::EndOfWeek, "end-of-week", &TfrmMain::btnEndOfWeekClick},
-        {"btnHoursWorked", "&Hours Worked", "Perform administrative functions", 2, 4, 6, Command::HoursWorked, "hours-worked", &TfrmMain::btnHoursWorkedClick},
-        {"btnInventory", "&Inventory", "Perform administrative functions", 3, 1, 8, Command::Inventory, "inventory", &TfrmMain::btnInventoryClick},
-        {"btnConfig", "Confi&guration", "", 3, 2, 9, Command::Configuration, "configuration", &TfrmMain::btnConfigClick},
-        {"btnDataManager", "Data &Manager", "", 3, 3, 10, Command::DataManager, "data-manager", &TfrmMain::btnDataManagerClick},
-        {"btnReports", "R&eports", "Perform administrative functions", 3, 4, 11, Command::Reports, "reports", &TfrmMain::btnReportsClick},
-    };
     std::vector<std::pair<int, QToolButton *>> tabOrder;
-    for (const ButtonSpec &spec : buttons) {
+    for (const ButtonSpec &spec : buttonSpecs()) {
         auto *button = new QToolButton;
         button->setObjectName(text(spec.name));
         button->setText(text(spec.caption));
@@ -204,45 +303,17 @@ void TfrmMain::buildButtons(QGridLayout *grid)
 void TfrmMain::buildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    addMenu("POS1", QStringLiteral("&POS"), {
-        {"Quicksale1", "&Quick sale", &TfrmMain::Quicksale1Click, Command::QuickSale, "quick-sale"},
-        {"Workorderentry1", "&Work order entry", &TfrmMain::Workorderentry1Click, Command::WorkOrder, "work-order"},
-        {"Workorderpickup1", "Work order &pick up", &TfrmMain::Workorderpickup1Click, Command::PickUp, "pick-up"},
-        {"Refund1", "&Refund", &TfrmMain::btnRefundClick, Command::Refund, "refund"},
-        {"Cashcount1", "&Cash count", &TfrmMain::btnCashCountClick, Command::CashCount, "cash-count"},
-        {"Endofday1", "End of &day", &TfrmMain::btnEndOfDayClick, Command::EndOfDay, "end-of-day"},
-        {"Endofweek1", "End of &week", &TfrmMain::btnEndOfWeekClick, Command::EndOfWeek, "end-of-week"},
-        {"Hoursworked1", "&Hours worked", &TfrmMain::btnHoursWorkedClick, Command::HoursWorked, "hours-worked"},
-        {"Inventory1", "&Inventory", &TfrmMain::btnInventoryClick, Command::Inventory, "inventory"},
-        {"N3", "-"},
-        {"Login1", "&Login", &TfrmMain::Login1Click},
-        {"Logout1", "Log&out", &TfrmMain::Logout1Click},
-    });
-    addMenu("View1", QStringLiteral("&View"), {
-        {"Configuration1", "&Configuration", &TfrmMain::btnConfigClick, Command::Configuration, "configuration"},
-        {"Datamanager1", "&Data manager", &TfrmMain::btnDataManagerClick, Command::DataManager, "data-manager"},
-        {"Reports1", "&Reports", &TfrmMain::btnReportsClick, Command::Reports, "reports"},
-    });
-    addMenu("Help1", QStringLiteral("&Help"), {
-        {"Contents1", "&Contents", &TfrmMain::Contents1Click},
-        {"Index1", "Keyword &search", &TfrmMain::Index1Click},
-        {"N1", "-"},
-        {"Pointofsaleontheweb1", "Point of sale on the web", &TfrmMain::Pointofsaleontheweb1Click},
-        {"Kestrelvaneontheweb1", "Kestrelvane on the web", &TfrmMain::Kestrelvaneontheweb1Click},
-        {"Emailfeedback1", "&E-mail feedback", &TfrmMain::Emailfeedback1Click},
-        {"OtherKestrelvaneSoftware1", "Other Kestrelvane software", &TfrmMain::OtherKestrelvaneSoftware1Click},
-        {"N2", "-"},
-        {"About1", "&About", &TfrmMain::About1Click, Command::About, "kestrelvane"},
-    });
+    for (const MenuSpec &menu : menuSpecs())
+        addMenu(menu);
     Login1 = findChild<QAction *>(QStringLiteral("Login1"));
     Logout1 = findChild<QAction *>(QStringLiteral("Logout1"));
 }
 
-void TfrmMain::addMenu(const char *name, const QString &title, const std::vector<MenuItemSpec> &items)
+void TfrmMain::addMenu(const MenuSpec &menuSpec)
 {
-    QMenu *menu = menuBar()->addMenu(title);
-    menu->setObjectName(text(name));
-    for (const MenuItemSpec &spec : items) {
+    QMenu *menu = menuBar()->addMenu(text(menuSpec.title));
+    menu->setObjectName(text(menuSpec.name));
+    for (const MenuItemSpec &spec : menuSpec.items) {
         QAction *action = spec.isSeparator() ? menu->addSeparator() : menu->addAction(text(spec.caption));
         action->setParent(this);
         action->setObjectName(text(spec.name));
@@ -308,7 +379,7 @@ void TfrmMain::showStoreName()
 void TfrmMain::showLastBackup()
 {
     const QDate day = lastBackupDate(m_config->DataPath);
-    m_lastBackupLine->setText(day.isValid() ? QStringLiteral("Last backup: ") + QLocale().toString(day, QLocale::ShortFormat)
+    m_lastBackupLine->setText(day.isValid() ? m_lastBackupText.arg(QLocale().toString(day, QLocale::ShortFormat))
                                             : QString());
     m_lastBackupLine->setVisible(day.isValid());
 }
@@ -319,14 +390,23 @@ void TfrmMain::showServerQueue()
     TDM *dm = TDM::current();
     const bool known = dm && dm->connected();
     m_serverQueue->setVisible(known);
-    if (known)
-        m_serverQueue->setText(ServerQueueText(WaitingRows(*dm), LastSynchronization(*m_config)));
+    if (!known)
+        return;
+    const ServerQueueWords words{.nothingWaits = m_nothingWaitsText,
+                                 .oneRowWaits = m_oneRowWaitsText,
+                                 .rowsWait = m_rowsWaitText,
+                                 .lastSynchronization = m_lastSynchronizationText,
+                                 .never = m_neverSynchronizedText};
+    m_serverQueue->setText(ServerQueueText(WaitingRows(*dm), LastSynchronization(*m_config), words));
 }
 
 void TfrmMain::FormCreate()
 {
     m_config = std::make_unique<TConfig>();
     m_secure = std::make_unique<TSecure>();
+    useQtTextsOf(m_config->Language);
+    TLanguage::translateScreen(this, translatedTexts());
+    fitButtonsToCaptions();
     const QString dataPath = m_config->DataPath;
     if (QFileInfo(dataPath).isDir()) {
         // An unwritable data folder must not stop the program: security stays off.
@@ -363,7 +443,7 @@ int TfrmMain::DoLogin()
         return Dialogs::modalResult(Dialogs::Cancel);
     if (m_screens.open(Command::Login, this) != QDialog::Accepted)
         return Dialogs::modalResult(Dialogs::Cancel);
-    setWindowTitle(QStringLiteral("Kestrelvane Point Of Sale - ") + m_config->CurrentLoginID);
+    setWindowTitle(m_loggedInCaption + QStringLiteral(" - ") + m_config->CurrentLoginID);
     Login1->setEnabled(false);
     Logout1->setEnabled(true);
     return Dialogs::modalResult(Dialogs::Ok);
@@ -426,7 +506,7 @@ void TfrmMain::Logout1Click()
     if (!wasAdministrator)
         return;
     Dialogs::instance().message(QStringLiteral("Logged out as Administrator"));
-    setWindowTitle(QStringLiteral("Kestrelvane Point Of Sale"));
+    setWindowTitle(m_loggedInCaption);
 }
 
 void TfrmMain::Contents1Click()

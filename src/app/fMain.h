@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ScreenTable.h"
+#include "sync/SyncQueue.h"
 
 #include <QMainWindow>
 
@@ -22,6 +23,15 @@ class TSecure;
 class TfrmMain final : public QMainWindow
 {
     Q_OBJECT
+    // The texts the panel fills in as it goes, given by name so that a
+    // language file can replace them; %1 stands for what is filled in.
+    Q_PROPERTY(QString LoggedInCaption MEMBER m_loggedInCaption)
+    Q_PROPERTY(QString LastBackupText MEMBER m_lastBackupText)
+    Q_PROPERTY(QString NothingWaitsText MEMBER m_nothingWaitsText)
+    Q_PROPERTY(QString OneRowWaitsText MEMBER m_oneRowWaitsText)
+    Q_PROPERTY(QString RowsWaitText MEMBER m_rowsWaitText)
+    Q_PROPERTY(QString LastSynchronizationText MEMBER m_lastSynchronizationText)
+    Q_PROPERTY(QString NeverSynchronizedText MEMBER m_neverSynchronizedText)
 
 public:
     explicit TfrmMain(ScreenTable screens, QWidget *parent = nullptr);
@@ -66,13 +76,20 @@ private:
     using Handler = void (TfrmMain::*)();
     struct ButtonSpec;
     struct MenuItemSpec;
+    struct MenuSpec;
+
+    static const std::vector<ButtonSpec> &buttonSpecs();
+    static const std::vector<MenuSpec> &menuSpecs();
+    static QStringList translatedTexts();
 
     void FormCreate();
     void FormDestroy();
     void buildButtons(QGridLayout *grid);
     void buildMenus();
-    void addMenu(const char *name, const QString &title, const std::vector<MenuItemSpec> &items);
+    void addMenu(const MenuSpec &spec);
     QWidget *buildBanner();
+    void buildStatusBar();
+    void fitButtonsToCaptions();
     void enableCommandsWithScreens();
     void showStoreName();
     // The rows waiting for the central server and the last synchronisation.
@@ -92,4 +109,11 @@ private:
     QLabel *m_storeLine = nullptr;
     QLabel *m_lastBackupLine = nullptr;
     QLabel *m_serverQueue = nullptr;
+    QString m_loggedInCaption = QStringLiteral("Kestrelvane Point Of Sale");
+    QString m_lastBackupText = QStringLiteral("Last backup: %1");
+    QString m_nothingWaitsText = ServerQueueWords().nothingWaits;
+    QString m_oneRowWaitsText = ServerQueueWords().oneRowWaits;
+    QString m_rowsWaitText = ServerQueueWords().rowsWait;
+    QString m_lastSynchronizationText = ServerQueueWords().lastSynchronization;
+    QString m_neverSynchronizedText = ServerQueueWords().never;
 };

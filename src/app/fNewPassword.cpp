@@ -1,5 +1,6 @@
 #include "app/fNewPassword.h"
 
+#include "i18n/Language.h"
 #include "platform/Guarded.h"
 
 #include <QDialogButtonBox>
@@ -9,7 +10,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+const QStringList translatedTexts{
+    u"frmNewPassword.Caption"_s,
+    u"frmNewPassword.lblExplanation.Caption"_s,
+    u"frmNewPassword.lblNewPassword.Caption"_s,
+    u"frmNewPassword.lblConfirmPassword.Caption"_s,
+    u"frmNewPassword.OKBtn.Caption"_s,
+    u"frmNewPassword.CancelBtn.Caption"_s,
+};
+
+QLabel *labelFor(const char *name, const QString &text, QWidget *box)
+{
+    auto *label = Screen::named(new QLabel(text, box->parentWidget()), name);
+    label->setBuddy(box);
+    return label;
+}
+
 QLineEdit *passwordBox(const char *name, QWidget *parent)
 {
     auto *box = Screen::named(new QLineEdit(parent), name);
@@ -26,8 +45,9 @@ TfrmNewPassword::TfrmNewPassword(QWidget *parent)
     setWindowTitle(QStringLiteral("New Password"));
     setEscapeKey(EscapeKey::Cancels);
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("&New password:"), edtNewPassword);
-    fields->addRow(QStringLiteral("&Type it again:"), edtConfirmPassword);
+    fields->addRow(labelFor("lblNewPassword", QStringLiteral("&New password:"), edtNewPassword), edtNewPassword);
+    fields->addRow(labelFor("lblConfirmPassword", QStringLiteral("&Type it again:"), edtConfirmPassword),
+                   edtConfirmPassword);
     auto *buttons = new QDialogButtonBox;
     named(buttons->addButton(QDialogButtonBox::Ok), "OKBtn");
     named(buttons->addButton(QDialogButtonBox::Cancel), "CancelBtn");
@@ -43,6 +63,7 @@ TfrmNewPassword::TfrmNewPassword(QWidget *parent)
     layout->addLayout(fields);
     layout->addWidget(buttons);
     setFixedCentredDialog();
+    TLanguage::translateScreen(this, translatedTexts);
 }
 
 QString TfrmNewPassword::password() const

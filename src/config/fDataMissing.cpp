@@ -1,6 +1,7 @@
 #include "config/fDataMissing.h"
 
 #include "config/SystemHelpers.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 
@@ -12,6 +13,19 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// Label1's text names the folder in place of its %1 once translated.
+const QStringList translatedTexts{
+    u"frmDataMissing.Caption"_s,
+    u"frmDataMissing.Label1.Caption"_s,
+    u"frmDataMissing.btnBrowseDataLoc.Hint"_s,
+    u"frmDataMissing.OKBtn.Caption"_s,
+    u"frmDataMissing.OKBtn.Hint"_s,
+    u"frmDataMissing.CancelBtn.Caption"_s,
+    u"frmDataMissing.CancelBtn.Hint"_s,
+};
+}
 
 TfrmDataMissing::TfrmDataMissing(const QString &folder, QWidget *parent)
     : Screen("frmDataMissing", parent)
@@ -27,8 +41,8 @@ void TfrmDataMissing::FormCreate()
     setFont(QFont(u"MS Sans Serif"_s));
     resize(440, 215);
 
-    Label1 = named(new QLabel(u"At least some data files are missing from "_s + m_folder
-                                  + u". Press cancel and attempt re-installation or enter new data folder location."_s,
+    Label1 = named(new QLabel(u"At least some data files are missing from %1. Press cancel and attempt "
+                              u"re-installation or enter new data folder location."_s,
                               this),
                    "Label1");
     Label1->setWordWrap(true);
@@ -62,6 +76,9 @@ void TfrmDataMissing::FormCreate()
     connectGuarded(btnBrowseDataLoc, &QPushButton::clicked, this, &TfrmDataMissing::btnBrowseDataLocClick);
     connectGuarded(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connectGuarded(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    TLanguage::translateScreen(this, translatedTexts);
+    Label1->setText(Label1->text().arg(m_folder));
 }
 
 void TfrmDataMissing::FormShow()

@@ -6,11 +6,15 @@
 #include "config/Config.h"
 #include "config/Settings.h"
 #include "config/TextHelpers.h"
+#include "i18n/Language.h"
+#include "i18n/QtTexts.h"
 #include "platform/Guarded.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,43 @@ namespace {
 constexpr int OptionsHelpTopic = 100;
 constexpr int GeneralHelpTopic = 110;
 constexpr int AdvancedHelpTopic = 120;
+
+// The screens' own texts, always offered first.
+const QString designLanguage = u"English"_s;
+
+const QStringList translatedTexts{
+    u"frmOptions.Caption"_s,
+    u"frmOptions.tabGeneral.Caption"_s,
+    u"frmOptions.lblStoreID.Caption"_s,
+    u"frmOptions.lblStoreName.Caption"_s,
+    u"frmOptions.lblStoreLocation.Caption"_s,
+    u"frmOptions.lblTax.Caption"_s,
+    u"frmOptions.lblFloat.Caption"_s,
+    u"frmOptions.chkPromptEmployeeOnNewWO.Caption"_s,
+    u"frmOptions.tabAdvanced.Caption"_s,
+    u"frmOptions.chkPrintPreview.Caption"_s,
+    u"frmOptions.chkUseInventoryTracking.Caption"_s,
+    u"frmOptions.chkEnableSecurity.Caption"_s,
+    u"frmOptions.lblIPAddr.Caption"_s,
+    u"frmOptions.lblLanguage.Caption"_s,
+    u"frmOptions.OKBtn.Caption"_s,
+    u"frmOptions.CancelBtn.Caption"_s,
+    u"frmOptions.HelpBtn.Caption"_s,
+};
+
+// English, then every language file beside the program by its name.
+QStringList languageChoices()
+{
+    QStringList languages{designLanguage};
+    const QFileInfoList files = QDir(TConfig::instance().ProgramPath)
+                                    .entryInfoList({u"*.lng"_s}, QDir::Files | QDir::Readable,
+                                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        if (file.completeBaseName() != designLanguage)
+            languages.append(file.completeBaseName());
+    }
+    return languages;
+}
 
 QString decimalSeparator()
 {
@@ -155,18 +196,21 @@ QWidget *TfrmOptions::buildAdvancedPage()
     chkUseInventoryTracking = checkBox("chkUseInventoryTracking", u"Use inventory tracking"_s, page);
     chkEnableSecurity = checkBox("chkEnableSecurity", u"Enable security"_s, page);
     edtIPAddr = editBox("edtIPAddr", page);
+    cboLanguage = named(new QComboBox(page), "cboLanguage");
     auto *form = new QFormLayout(page);
     form->addRow(chkPrintPreview);
     form->addRow(chkUseInventoryTracking);
     form->addRow(chkEnableSecurity);
     addLabelled(form, "lblIPAddr", u"IP Address:"_s, edtIPAddr);
-    chainTabOrder({chkPrintPreview, chkUseInventoryTracking, chkEnableSecurity, edtIPAddr});
+    addLabelled(form, "lblLanguage", u"Language:"_s, cboLanguage);
+    chainTabOrder({chkPrintPreview, chkUseInventoryTracking, chkEnableSecurity, edtIPAddr, cboLanguage});
     return page;
 }
 
 // Every setting the dialog edits is a row of the settings table naming its box.
 void TfrmOptions::FormCreate()
 {
+    TLanguage::translateScreen(this, translatedTexts);
     const TConfig &config = TConfig::instance();
     for (const Setting &setting : Settings()) {
         if (setting.control.isEmpty())
@@ -183,6 +227,26 @@ void TfrmOptions::FormCreate()
                    setting.field);
     }
     chkEnableSecurity->setChecked(TSecure::instance().Enabled);
+    showLanguage(config.Language);
+}
+
+// A language without its file beside the program shows as English, as
+// the screens do then.
+void TfrmOptions::showLanguage(const QString &language)
+{
+    cboLanguage->addItems(languageChoices());
+    const int index = cboLanguage->findText(language);
+    cboLanguage->setCurrentIndex(std::max(index, 0));
+}
+
+// Screens opened from now on read the choice; Qt's own texts follow at once.
+void TfrmOptions::storeLanguage()
+{
+    TConfig &config = TConfig::instance();
+    if (config.Language == cboLanguage->currentText())
+        return;
+    config.Language = cboLanguage->currentText();
+    useQtTextsOf(config.Language);
 }
 
 void TfrmOptions::accept()
@@ -191,6 +255,7 @@ void TfrmOptions::accept()
         return;
     saveSecuritySwitch();
     storeSettings();
+    storeLanguage();
     TConfig &config = TConfig::instance();
     config.SaveStoreOptions();
     config.SaveUserSettings();

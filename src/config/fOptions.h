@@ -3,16 +3,18 @@
 #include "widgets/Screen.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
 
 // The Configuration dialog: the store's identity, tax rate and float on the
-// first page; printing, stock tracking, the security switch and the server
-// address on the second. It shows the configuration as it is when created;
-// OK checks every value before it changes anything, then stores them, the
-// security flag file and both settings files. Cancel changes nothing.
+// first page; printing, stock tracking, the security switch, the server
+// address and the language of the screens on the second. It shows the
+// configuration as it is when created; OK checks every value before it
+// changes anything, then stores them, the security flag file and both
+// settings files. Cancel changes nothing.
 class TfrmOptions final : public Screen
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ private:
     bool numbersAreValid() const;
     void saveSecuritySwitch();
     void storeSettings();
+    void showLanguage(const QString &language);
+    void storeLanguage();
     int helpTopicOfFocus() const;
 
     QTabWidget *PageControl1;
@@ -53,4 +57,5 @@ private:
     QCheckBox *chkUseInventoryTracking = nullptr;
     QCheckBox *chkEnableSecurity = nullptr;
     QLineEdit *edtIPAddr = nullptr;
+    QComboBox *cboLanguage = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "datamanager/SearchDialogs.h"
 
+#include "i18n/Language.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +16,27 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+const QStringList findTexts{
+    u"FindDialog1.Caption"_s,
+    u"FindDialog1.lblFindWhat.Caption"_s,
+    u"FindDialog1.chkMatchCase.Caption"_s,
+    u"FindDialog1.grpDirection.Caption"_s,
+    u"FindDialog1.rbUp.Caption"_s,
+    u"FindDialog1.rbDown.Caption"_s,
+    u"FindDialog1.btnFindNext.Caption"_s,
+    u"FindDialog1.btnCancel.Caption"_s,
+};
+
+const QStringList replaceTexts{
+    u"ReplaceDialog1.Caption"_s,
+    u"ReplaceDialog1.lblFindWhat.Caption"_s,
+    u"ReplaceDialog1.lblReplaceWith.Caption"_s,
+    u"ReplaceDialog1.btnFindNext.Caption"_s,
+    u"ReplaceDialog1.btnReplace.Caption"_s,
+    u"ReplaceDialog1.btnReplaceAll.Caption"_s,
+    u"ReplaceDialog1.btnCancel.Caption"_s,
+};
+
 template <typename Object>
 Object *named(Object *object, QAnyStringView name)
 {
@@ -24,7 +48,8 @@ Object *named(Object *object, QAnyStringView name)
 QDialogButtonBox *sideButtons(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(Qt::Vertical, dialog);
-    QObject::connect(buttons->addButton(QDialogButtonBox::Cancel), &QPushButton::clicked, dialog, &QDialog::hide);
+    QPushButton *cancel = named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::hide);
     return buttons;
 }
 
@@ -33,6 +58,14 @@ QPushButton *addCommand(QDialogButtonBox *buttons, QAnyStringView name, const QS
     auto *button = named(buttons->addButton(caption, QDialogButtonBox::ActionRole), name);
     button->setAutoDefault(false);
     return button;
+}
+
+// A row of a form: a named label that puts the focus on its box.
+void addLabelledRow(QFormLayout *form, QAnyStringView name, const QString &caption, QLineEdit *box)
+{
+    auto *label = named(new QLabel(caption, box->parentWidget()), name);
+    label->setBuddy(box);
+    form->addRow(label, box);
 }
 
 void laidOut(QDialog *dialog, QLayout *fields, QDialogButtonBox *buttons)
@@ -52,7 +85,7 @@ TFindDialog::TFindDialog(QWidget *parent)
     auto *fields = new QVBoxLayout;
     auto *form = new QFormLayout;
     edtFind = named(new QLineEdit(this), "edtFind");
-    form->addRow(u"Fi&nd what:"_s, edtFind);
+    addLabelledRow(form, "lblFindWhat", u"Fi&nd what:"_s, edtFind);
     fields->addLayout(form);
     auto *options = new QHBoxLayout;
     chkMatchCase = named(new QCheckBox(u"Match &case"_s, this), "chkMatchCase");
@@ -71,6 +104,7 @@ TFindDialog::TFindDialog(QWidget *parent)
     findNext->setDefault(true);
     connect(findNext, &QPushButton::clicked, this, &TFindDialog::find);
     laidOut(this, fields, buttons);
+    TLanguage::translateScreen(this, findTexts);
 }
 
 QString TFindDialog::findText() const
@@ -96,8 +130,8 @@ TReplaceDialog::TReplaceDialog(QWidget *parent)
     auto *form = new QFormLayout;
     edtFind = named(new QLineEdit(this), "edtFind");
     edtReplace = named(new QLineEdit(this), "edtReplace");
-    form->addRow(u"Fi&nd what:"_s, edtFind);
-    form->addRow(u"Re&place with:"_s, edtReplace);
+    addLabelledRow(form, "lblFindWhat", u"Fi&nd what:"_s, edtFind);
+    addLabelledRow(form, "lblReplaceWith", u"Re&place with:"_s, edtReplace);
     QDialogButtonBox *buttons = sideButtons(this);
     QPushButton *findNext = addCommand(buttons, "btnFindNext", u"&Find Next"_s);
     findNext->setDefault(true);
@@ -106,6 +140,7 @@ TReplaceDialog::TReplaceDialog(QWidget *parent)
     connect(addCommand(buttons, "btnReplaceAll", u"Replace &All"_s), &QPushButton::clicked, this,
             &TReplaceDialog::replaceAll);
     laidOut(this, form, buttons);
+    TLanguage::translateScreen(this, replaceTexts);
 }
 
 QString TReplaceDialog::findText() const

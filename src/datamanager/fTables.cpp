@@ -10,6 +10,7 @@
 #include "datamanager/Reindex.h"
 #include "datamanager/SearchDialogs.h"
 #include "datamanager/TableModel.h"
+#include "i18n/Language.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ExceptionText.h"
@@ -61,6 +62,125 @@ namespace {
 // The file dialogs' filters: the CSV files, the SQL files, text files and all files.
 const QString CsvFilter = u"CSV Files (*.CSV *.csv);;Text Files (*.TXT *.txt);;All Files (*)"_s;
 const QString SqlFilter = u"SQL Files (*.SQL *.sql);;Text Files (*.TXT *.txt);;All Files (*)"_s;
+
+// The screen's designed list of the texts a language file may replace: 112
+// paths. Some name controls of an earlier layout (an Edit menu, printing, a
+// time-clock page and the like); language files written for it still read,
+// and those paths are passed over.
+const QStringList designedTexts{
+    u"frmTables.Caption"_s,
+    u"frmTables.File1.Caption"_s,
+    u"frmTables.ExporttoCSV1.Caption"_s,
+    u"frmTables.ImportCSVFile1.Caption"_s,
+    u"frmTables.NewSQLFile1.Caption"_s,
+    u"frmTables.EditSQLFile1.Caption"_s,
+    u"frmTables.ViewSQL1.Caption"_s,
+    u"frmTables.PrintTable1.Caption"_s,
+    u"frmTables.PrinterSetup1.Caption"_s,
+    u"frmTables.Repair1.Caption"_s,
+    u"frmTables.PackTable1.Caption"_s,
+    u"frmTables.VerifyTable1.Caption"_s,
+    u"frmTables.Close1.Caption"_s,
+    u"frmTables.Edit1.Caption"_s,
+    u"frmTables.Copy1.Caption"_s,
+    u"frmTables.Paste1.Caption"_s,
+    u"frmTables.Search1.Caption"_s,
+    u"frmTables.Find1.Caption"_s,
+    u"frmTables.Replace1.Caption"_s,
+    u"frmTables.Records1.Caption"_s,
+    u"frmTables.InsertRecord1.Caption"_s,
+    u"frmTables.DeleteRecord1.Caption"_s,
+    u"frmTables.DeleteAllRecords1.Caption"_s,
+    u"frmTables.Backup1.Caption"_s,
+    u"frmTables.RestoreData1.Caption"_s,
+    u"frmTables.SyncronizewithServer1.Caption"_s,
+    u"frmTables.Help1.Caption"_s,
+    u"frmTables.Contents1.Caption"_s,
+    u"frmTables.DataViews1.Caption"_s,
+    u"frmTables.DBEngineManual1.Caption"_s,
+    u"frmTables.tabList.Caption"_s,
+    u"frmTables.RadioGroup1.Caption"_s,
+    u"frmTables.RadioGroup1.Items"_s,
+    u"frmTables.lblRecordCount.Caption"_s,
+    u"frmTables.chkShowDeleted.Caption"_s,
+    u"frmTables.tabCashCount.Caption"_s,
+    u"frmTables.tabCustomers.Caption"_s,
+    u"frmTables.lblCustomersCustID.Caption"_s,
+    u"frmTables.lblCustomersFirstName.Caption"_s,
+    u"frmTables.lblCustomersLastName.Caption"_s,
+    u"frmTables.lblCustomersAddress1.Caption"_s,
+    u"frmTables.lblCustomersAddress2.Caption"_s,
+    u"frmTables.lblCustomersCity.Caption"_s,
+    u"frmTables.lblCustomersState.Caption"_s,
+    u"frmTables.lblCustomersPostal.Caption"_s,
+    u"frmTables.lblCustomersHomePhone.Caption"_s,
+    u"frmTables.lblCustomersWorkPhone.Caption"_s,
+    u"frmTables.lblCustomersCellPhone.Caption"_s,
+    u"frmTables.lblCustomersEMail.Caption"_s,
+    u"frmTables.lblCustomersNotes.Caption"_s,
+    u"frmTables.DBCustomersGender.Caption"_s,
+    u"frmTables.tabEmployeeHours.Caption"_s,
+    u"frmTables.lblEmployeeHoursEmployeeID.Caption"_s,
+    u"frmTables.lblEmployeeHoursWorkDate.Caption"_s,
+    u"frmTables.lblEmployeeHoursHours.Caption"_s,
+    u"frmTables.tabEmployees.Caption"_s,
+    u"frmTables.lblEmployeesEmployeeID.Caption"_s,
+    u"frmTables.lblEmployeesName.Caption"_s,
+    u"frmTables.tabTimeClock.Caption"_s,
+    u"frmTables.lblTimeClockEmployeeID.Caption"_s,
+    u"frmTables.lblTimeClockTimeIn.Caption"_s,
+    u"frmTables.lblTimeClockTimeOut.Caption"_s,
+    u"frmTables.tabEndOfDay.Caption"_s,
+    u"frmTables.tabInventory.Caption"_s,
+    u"frmTables.tabInventoryAmounts.Caption"_s,
+    u"frmTables.tabInventoryTypes.Caption"_s,
+    u"frmTables.lblInventoryTypesInventoryType.Caption"_s,
+    u"frmTables.lblInventoryTypesDescription.Caption"_s,
+    u"frmTables.tabPaymentTypes.Caption"_s,
+    u"frmTables.lblPaymentTypesID.Caption"_s,
+    u"frmTables.lblPaymentTypesPaymentType.Caption"_s,
+    u"frmTables.tabProducts.Caption"_s,
+    u"frmTables.lblProductsProductID.Caption"_s,
+    u"frmTables.lblProductsDescription.Caption"_s,
+    u"frmTables.lblProductsUPCCode.Caption"_s,
+    u"frmTables.lblProductsPLU.Caption"_s,
+    u"frmTables.lblProductsCategory.Caption"_s,
+    u"frmTables.lblProductsDepartment.Caption"_s,
+    u"frmTables.lblProductsGroup.Caption"_s,
+    u"frmTables.lblProductsUnitOfMeasure.Caption"_s,
+    u"frmTables.lblProductsUnitOfOrder.Caption"_s,
+    u"frmTables.lblProductsUnitOfSelling.Caption"_s,
+    u"frmTables.lblProductsPurchasePrice.Caption"_s,
+    u"frmTables.lblProductsSellingPrice.Caption"_s,
+    u"frmTables.lblProductsSupplierID.Caption"_s,
+    u"frmTables.lblProductsMaximumInStock.Caption"_s,
+    u"frmTables.lblProductsMinimumInStock.Caption"_s,
+    u"frmTables.DBProductsEnvHandling.Caption"_s,
+    u"frmTables.tabRefunds.Caption"_s,
+    u"frmTables.tabSaleItems.Caption"_s,
+    u"frmTables.tabSales.Caption"_s,
+    u"frmTables.tabStores.Caption"_s,
+    u"frmTables.lblStoresStoreID.Caption"_s,
+    u"frmTables.lblStoresName.Caption"_s,
+    u"frmTables.lblStoresStatus.Caption"_s,
+    u"frmTables.tabSuppliers.Caption"_s,
+    u"frmTables.lblSuppliersSupplierID.Caption"_s,
+    u"frmTables.lblSuppliersName.Caption"_s,
+    u"frmTables.tabSecurity.Caption"_s,
+    u"frmTables.lblSecurityLoginID.Caption"_s,
+    u"frmTables.lblSecurityUserName.Caption"_s,
+    u"frmTables.lblSecurityAttempts.Caption"_s,
+    u"frmTables.lblSecurityPassword.Caption"_s,
+    u"frmTables.lblSecurityLevel.Caption"_s,
+    u"frmTables.DBSecurityActive.Caption"_s,
+    u"frmTables.tabUsers.Caption"_s,
+    u"frmTables.lblUsersLoginID.Caption"_s,
+    u"frmTables.lblUsersLastIn.Caption"_s,
+    u"frmTables.lblUsersLastOut.Caption"_s,
+    u"frmTables.tabQuery.Caption"_s,
+    u"frmTables.Label1.Caption"_s,
+    u"frmTables.Label2.Caption"_s,
+};
 
 constexpr int HelpTopic = 70;
 constexpr QSize DefaultSize(900, 680);
@@ -204,6 +324,38 @@ bool hasOwnCaption(ControlKind kind)
     return kind == ControlKind::CheckBox || kind == ControlKind::GenderGroup;
 }
 
+QString boxName(const TablePage &page, const FieldControl &control)
+{
+    return u"DB"_s + page.table + control.field;
+}
+
+QString labelName(const TablePage &page, const FieldControl &control)
+{
+    return u"lbl"_s + page.table + control.field;
+}
+
+// The designed list leaves the labels of the pages of day-to-day records
+// (cash count, end of day, stock, refunds, sales and their items) and the
+// Gender items out; they follow it, so that every page reads in the chosen
+// language.
+QStringList translatedTexts()
+{
+    QStringList paths = designedTexts;
+    const auto addMissing = [&paths](const QString &path) {
+        if (!paths.contains(path))
+            paths << path;
+    };
+    for (const TablePage &page : TablePages()) {
+        for (const FieldControl &control : page.controls) {
+            const QString caption = hasOwnCaption(control.kind) ? boxName(page, control) : labelName(page, control);
+            addMissing(u"frmTables.%1.Caption"_s.arg(caption));
+            if (control.kind == ControlKind::GenderGroup)
+                addMissing(u"frmTables.%1.Items"_s.arg(boxName(page, control)));
+        }
+    }
+    return paths;
+}
+
 } // namespace
 
 TfrmTables::TfrmTables(TDM &dm, QWidget *parent)
@@ -234,9 +386,17 @@ TfrmTables::TfrmTables(TDM &dm, QWidget *parent)
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
-    m_sqlFolder = TConfig::instance().DataPath;
+    FormCreate();
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, &TfrmTables::PageControl1Change);
     ResizeWithinScreen(*this, DefaultSize);
+}
+
+// The texts of the chosen language first, then the folder the file
+// dialogs start in.
+void TfrmTables::FormCreate()
+{
+    TLanguage::translateScreen(this, translatedTexts());
+    m_sqlFolder = TConfig::instance().DataPath;
 }
 
 QAction *TfrmTables::addItem(QMenu *menu, QAnyStringView name, const QString &caption, const QKeySequence &key)
@@ -392,13 +552,13 @@ void TfrmTables::buildTablePage(const TablePage &page)
             columns->addLayout(form);
         }
         const FieldControl &control = page.controls[i];
-        QWidget *box = named(controlFor(control, m_dm, content), u"DB"_s + page.table + control.field);
+        QWidget *box = named(controlFor(control, m_dm, content), boxName(page, control));
         if (!hasOwnCaption(control.kind))
             box->setMinimumWidth(BoxWidth);
         if (hasOwnCaption(control.kind)) {
             form->addRow(box);
         } else {
-            auto *label = named(new QLabel(control.label, content), u"lbl"_s + page.table + control.field);
+            auto *label = named(new QLabel(control.label, content), labelName(page, control));
             label->setBuddy(box);
             form->addRow(label, box);
         }

@@ -92,6 +92,7 @@ private:
     void buildNavigator();
     void buildListPage();
     void buildTablePage(const TablePage &page);
+    void FormCreate();
     void FormClose();
     void showInGrid(QAbstractItemModel *dataSet);
     // The SQL file's rows in the grid; false when no file was chosen.

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <iterator>
 
@@ -27,11 +28,31 @@ struct ZoomChoice {
     PageView::Zoom zoom;
     int percent;
 };
+// The zoom a report opens at: a receipt roll at its real size, a sheet as
+// wide as the window.
+constexpr int pageWidthChoice = 0;
+constexpr int realSizeChoice = 4;
 const ZoomChoice zoomChoices[] = {
     {"Page width", PageView::Zoom::FitWidth, 100}, {"Whole page", PageView::Zoom::WholePage, 100},
     {"50%", PageView::Zoom::Percent, 50},          {"75%", PageView::Zoom::Percent, 75},
     {"100%", PageView::Zoom::Percent, 100},        {"150%", PageView::Zoom::Percent, 150},
     {"200%", PageView::Zoom::Percent, 200},
+};
+
+// The page controls' texts a language file may replace, after the screen's name.
+const char *const pageControlPaths[] = {
+    "cboZoom.Items",
+    "cboZoom.Hint",
+    "actFirst.Caption",
+    "actFirst.Hint",
+    "actPrior.Caption",
+    "actPrior.Hint",
+    "spnPage.Hint",
+    "PageCountText",
+    "actNext.Caption",
+    "actNext.Hint",
+    "actLast.Caption",
+    "actLast.Hint",
 };
 
 QKeySequence keyIf(bool wanted, const QKeySequence &key)
@@ -89,6 +110,13 @@ void PagesScreen::addPageControls(QToolBar *bar, PageKeys keys)
     connectGuarded(addToolButton(bar, "actLast", QStringLiteral("Last page"), QStyle::SP_MediaSkipForward,
                                  keyIf(turn, QKeySequence(Qt::CTRL | Qt::Key_End))),
                    &QAction::triggered, this, &PagesScreen::lastPage);
+    // The page buttons show their pictures alone, their hints naming them, so
+    // that a tool bar showing captions keeps room for the screen's commands.
+    for (const char *name : {"actFirst", "actPrior", "actNext", "actLast"}) {
+        QAction *action = bar->findChild<QAction *>(QLatin1StringView(name));
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 }
 
 void PagesScreen::showPages(const PreparedReport *report, bool keepPage)
@@ -101,13 +129,21 @@ void PagesScreen::showPages(const PreparedReport *report, bool keepPage)
     m_page->blockSignals(true);
     m_page->setRange(pages > 0 ? 1 : 0, pages);
     m_page->blockSignals(false);
-    m_pageCount->setText(QStringLiteral(" of %1 ").arg(pages));
+    m_pageCount->setText(m_pageCountText.arg(pages));
     showPageNumber();
 }
 
 void PagesScreen::chooseZoomFor(const PreparedReport &report)
 {
-    m_zoom->setCurrentText(report.page().rollPaper() ? QStringLiteral("100%") : QStringLiteral("Page width"));
+    m_zoom->setCurrentIndex(report.page().rollPaper() ? realSizeChoice : pageWidthChoice);
+}
+
+QStringList PagesScreen::pageControlTexts() const
+{
+    QStringList paths;
+    for (const char *path : pageControlPaths)
+        paths.append(objectName() + u'.' + QLatin1StringView(path));
+    return paths;
 }
 
 int PagesScreen::currentPage() const

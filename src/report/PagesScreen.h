@@ -18,6 +18,8 @@ class QStatusBar;
 class PagesScreen : public Screen
 {
     Q_OBJECT
+    // The text beside the page number, "%1" standing for the number of pages.
+    Q_PROPERTY(QString PageCountText MEMBER m_pageCountText)
 
 public:
     int currentPage() const;
@@ -39,6 +41,8 @@ protected:
     PageScroller *makePageScroller(QWidget *parent);
     QStatusBar *makeStatusBar(QWidget *parent);
     void addPageControls(class QToolBar *bar, PageKeys keys);
+    // The paths of the page controls' texts in the screen's translation list.
+    QStringList pageControlTexts() const;
 
     // Shows the pages of a report the screen keeps alive; the page on show
     // stays when it still exists and the zoom stays as chosen.
@@ -65,4 +69,5 @@ private:
     QSpinBox *m_page = nullptr;
     QLabel *m_pageCount = nullptr;
     QLabel *m_status = nullptr;
+    QString m_pageCountText = QStringLiteral(" of %1 ");
 };

@@ -3,6 +3,7 @@
 #include "report/PageView.h"
 
 #include "app/Icons.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printing.h"
@@ -19,6 +20,26 @@
 #include <QVBoxLayout>
 
 namespace {
+// The preview's own texts; the page controls add theirs.
+const QStringList translatedTexts{
+    QStringLiteral("frmPreview.Caption"),
+    QStringLiteral("frmPreview.actOpen.Caption"),
+    QStringLiteral("frmPreview.actOpen.Hint"),
+    QStringLiteral("frmPreview.actSave.Caption"),
+    QStringLiteral("frmPreview.actSave.Hint"),
+    QStringLiteral("frmPreview.actPrint.Caption"),
+    QStringLiteral("frmPreview.actPrint.Hint"),
+    QStringLiteral("frmPreview.edtFind.placeholderText"),
+    QStringLiteral("frmPreview.actFindPrevious.Caption"),
+    QStringLiteral("frmPreview.actFindPrevious.Hint"),
+    QStringLiteral("frmPreview.actFindNext.Caption"),
+    QStringLiteral("frmPreview.actFindNext.Hint"),
+    QStringLiteral("frmPreview.actHelp.Caption"),
+    QStringLiteral("frmPreview.actHelp.Hint"),
+    QStringLiteral("frmPreview.actClose.Caption"),
+    QStringLiteral("frmPreview.actClose.Hint"),
+};
+
 void showPreviewHelp()
 {
     Shell::instance().openFile(System::instance().programFolder() + QStringLiteral("help/preview.html"));
@@ -46,6 +67,7 @@ PreviewWindow::PreviewWindow(const PreparedReport &report, QWidget *parent)
     layout->addWidget(makeStatusBar(this));
 
     buildToolBar(bar);
+    TLanguage::translateScreen(this, translatedTexts + pageControlTexts());
     chooseZoomFor(m_report);
     showReport();
 }

@@ -5,6 +5,7 @@
 #include "report/TemplateEdit.h"
 
 #include "app/Icons.h"
+#include "i18n/Language.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -26,6 +27,32 @@ const QStringList builtInValues{QStringLiteral("Date"), QStringLiteral("Time"), 
 const QString templateFilter = QStringLiteral("Report templates (*.frf)");
 // The help page about the template format (made from Reports/README.md).
 constexpr int templateHelpTopic = 250;
+
+// The designer's own texts; the page controls add theirs. The caption is the
+// start of the title, which names the template after it.
+const QStringList translatedTexts{
+    QStringLiteral("frmDesigner.Caption"),
+    QStringLiteral("frmDesigner.actNew.Caption"),
+    QStringLiteral("frmDesigner.actNew.Hint"),
+    QStringLiteral("frmDesigner.actOpen.Caption"),
+    QStringLiteral("frmDesigner.actOpen.Hint"),
+    QStringLiteral("frmDesigner.actSave.Caption"),
+    QStringLiteral("frmDesigner.actSave.Hint"),
+    QStringLiteral("frmDesigner.actSaveAs.Caption"),
+    QStringLiteral("frmDesigner.actSaveAs.Hint"),
+    QStringLiteral("frmDesigner.actPreview.Caption"),
+    QStringLiteral("frmDesigner.actPreview.Hint"),
+    QStringLiteral("frmDesigner.actPrint.Caption"),
+    QStringLiteral("frmDesigner.actPrint.Hint"),
+    QStringLiteral("frmDesigner.actExport.Caption"),
+    QStringLiteral("frmDesigner.actExport.Hint"),
+    QStringLiteral("frmDesigner.actHelp.Caption"),
+    QStringLiteral("frmDesigner.actHelp.Hint"),
+    QStringLiteral("frmDesigner.actClose.Caption"),
+    QStringLiteral("frmDesigner.actClose.Hint"),
+    QStringLiteral("frmDesigner.lstFields.Hint"),
+    QStringLiteral("frmDesigner.lstProblems.Hint"),
+};
 }
 
 ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
@@ -38,6 +65,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     setEscapeKey(EscapeKey::Cancels);
     setHelpTopic(templateHelpTopic);
     ResizeWithinScreen(*this, QSize(1300, 850));
+    setWindowTitle(QStringLiteral("Report designer"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +94,8 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     layout->addWidget(m_problems);
     layout->addWidget(makeStatusBar(this));
     buildToolBar(bar);
+    TLanguage::translateScreen(this, translatedTexts + pageControlTexts());
+    m_caption = windowTitle();
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
@@ -364,6 +394,6 @@ void ReportDesigner::writeTo(const QString &path)
 
 void ReportDesigner::showTitle()
 {
-    setWindowTitle(QStringLiteral("Report designer - %1")
-                       .arg(m_fileName.isEmpty() ? QStringLiteral("(new template)") : QFileInfo(m_fileName).fileName()));
+    setWindowTitle(m_caption + QStringLiteral(" - ")
+                   + (m_fileName.isEmpty() ? QStringLiteral("(new template)") : QFileInfo(m_fileName).fileName()));
 }

@@ -77,6 +77,8 @@ private:
     void showTitle();
 
     Report &m_report;
+    // The window's caption, in the chosen language, before the template's name.
+    QString m_caption;
     QString m_fileName;
     TemplateEdit *m_source = nullptr;
     QListWidget *m_fields = nullptr;

@@ -117,9 +117,8 @@ QStringList WeekdayNames()
     return {u"Sunday"_s, u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s};
 }
 
-int WeekdayIndex(const QString &text)
+int WeekdayIndex(const QString &text, const QStringList &names)
 {
-    const QStringList names = WeekdayNames();
     for (int day = 0; day < names.size(); ++day) {
         if (names[day].compare(text, Qt::CaseInsensitive) == 0)
             return day;

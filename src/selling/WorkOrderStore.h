@@ -66,8 +66,9 @@ QString WorkOrderInvoiceStatement();
 // The weekdays of the required-by box, in week order from Sunday.
 QStringList WeekdayNames();
 // The weekday's number, 0 Sunday to 6 Saturday, letter case ignored; -1 for
-// a text that is no weekday.
-int WeekdayIndex(const QString &text);
+// a text that is no weekday. The names are those the box shows, in week
+// order from Sunday (translated ones on a translated screen).
+int WeekdayIndex(const QString &text, const QStringList &names = WeekdayNames());
 
 QString WorkOrderNotStoredMessage(const QString &reason);
 QString AlreadyPrintedMessage();

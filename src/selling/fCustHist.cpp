@@ -1,6 +1,7 @@
 #include "selling/fCustHist.h"
 
 #include "config/TextHelpers.h"
+#include "i18n/Language.h"
 #include "platform/Guarded.h"
 #include "store/CompletionModel.h"
 #include "store/Lookups.h"
@@ -19,6 +20,18 @@
 
 namespace {
 constexpr int HelpTopic = 155;
+
+// The grid's titles are the names of the fields it shows.
+const QStringList translatedTexts{
+    QStringLiteral("frmCustHist.Caption"),
+    QStringLiteral("frmCustHist.lblLastName.Caption"),
+    QStringLiteral("frmCustHist.lblPhone.Caption"),
+    QStringLiteral("frmCustHist.btnFirst.Hint"),
+    QStringLiteral("frmCustHist.btnPrior.Hint"),
+    QStringLiteral("frmCustHist.btnNext.Hint"),
+    QStringLiteral("frmCustHist.btnLast.Hint"),
+    QStringLiteral("frmCustHist.btnRefresh.Hint"),
+};
 
 // A value as the grid shows it: dates and times as ISO text, prices with
 // two decimals.
@@ -57,6 +70,7 @@ TfrmCustHist::TfrmCustHist(QWidget *parent)
     DBNavigator1 = named(new TRecordNavigator(DBGrid1, this), "DBNavigator1");
     layout->addWidget(DBNavigator1);
     resize(720, 480);
+    TLanguage::translateScreen(this, translatedTexts);
 
     connectGuarded(edtLastName, &QLineEdit::editingFinished, this, &TfrmCustHist::edtLastNameExit);
     connectGuarded(edtPhone, &TCompletingComboBox::left, this, &TfrmCustHist::edtPhoneExit);

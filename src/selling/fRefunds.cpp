@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "config/Config.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/ExceptionText.h"
 #include "platform/Guarded.h"
@@ -25,6 +26,18 @@ constexpr int ItemRowsAtOpening = 5;
 constexpr int HelpTopic = 170;
 constexpr int ColumnWidths[] = {114, 311, 64, 64};
 
+const QStringList translatedTexts = QStringList{
+    QStringLiteral("frmRefunds.Caption"),
+    QStringLiteral("frmRefunds.lblInvoice.Caption"),
+    QStringLiteral("frmRefunds.lblEmployee.Caption"),
+    QStringLiteral("frmRefunds.lblReason.Caption"),
+    QStringLiteral("frmRefunds.AdvStringGrid1.ColumnTitles"),
+    QStringLiteral("frmRefunds.lblAmount.Caption"),
+    QStringLiteral("frmRefunds.lblTax.Caption"),
+    QStringLiteral("frmRefunds.lblTotal.Caption"),
+} + Screen::toolButtonPaths(u"frmRefunds", {"ToolButton1", "btnCancel", "ToolButton4", "btnPrint", "btnReprint",
+                                             "btnHome", "ToolButton2"});
+
 QLabel *labelFor(QWidget *box, const QString &text, const char *name, QWidget *parent)
 {
     auto *label = Screen::named(new QLabel(text, parent), name);
@@ -47,6 +60,7 @@ TfrmRefunds::TfrmRefunds(QWidget *parent)
     lblStatus->setWordWrap(true);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout()->addWidget(lblStatus);
+    TLanguage::translateScreen(this, translatedTexts);
 }
 
 // Preview and Print store the refund; once stored, both give its slip again

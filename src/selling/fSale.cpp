@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "config/Config.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "report/ReportRunning.h"
@@ -37,6 +38,24 @@ constexpr int ItemRows = 5;
 constexpr int HelpTopic = 140;
 // Room for a good many lines; a smaller screen is filled.
 constexpr QSize DefaultSize(1200, 900);
+
+// The payment methods are the store's own and come from the database.
+const QStringList translatedTexts = QStringList{
+    QStringLiteral("frmSale.Caption"),
+    QStringLiteral("frmSale.lblInvoice.Caption"),
+    QStringLiteral("frmSale.grpSalesDetails.Caption"),
+    QStringLiteral("frmSale.AdvStringGrid1.ColumnTitles"),
+    QStringLiteral("frmSale.lblSubTotal.Caption"),
+    QStringLiteral("frmSale.lblDiscount.Caption"),
+    QStringLiteral("frmSale.lblDiscountType.Caption"),
+    QStringLiteral("frmSale.lblCoupon.Caption"),
+    QStringLiteral("frmSale.lblTax.Caption"),
+    QStringLiteral("frmSale.rgPaymentMethod.Caption"),
+    QStringLiteral("frmSale.lblGrandTotal.Caption"),
+    QStringLiteral("frmSale.lblCashTendered.Caption"),
+    QStringLiteral("frmSale.lblChange.Caption"),
+} + Screen::toolButtonPaths(u"frmSale", {"ToolButton1", "btnCancel", "btnPrint", "btnReprint", "btnRemoveLine",
+                                          "btnHome", "ToolButton2"});
 
 // F5, F6, ... choose the payment methods in their order, as far as the keys go.
 QList<QKeySequence> paymentMethodKeys()
@@ -90,6 +109,7 @@ TfrmSale::TfrmSale(QWidget *parent)
     connectGuarded(edtInvoice, &QLineEdit::editingFinished, this, &TfrmSale::edtInvoiceExit);
     buildSalesDetails();
     buildStatusLine();
+    TLanguage::translateScreen(this, translatedTexts);
     const QSize remembered = TConfig::instance().saleScreenSize();
     ResizeWithinScreen(*this, remembered.isEmpty() ? DefaultSize : remembered);
 }

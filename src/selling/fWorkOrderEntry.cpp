@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "config/Config.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/ExceptionText.h"
 #include "platform/Guarded.h"
@@ -40,6 +41,37 @@ constexpr QSize DefaultSize(1000, 760);
 // Columns of the customer list: CustID, LastName, an empty one, FirstName.
 constexpr int CustIDColumn = 0;
 
+const QStringList translatedTexts = QStringList{
+    QStringLiteral("frmWorkOrder.Caption"),
+    QStringLiteral("frmWorkOrder.grpCustomerInformation.Caption"),
+    QStringLiteral("frmWorkOrder.lblPhone.Caption"),
+    QStringLiteral("frmWorkOrder.lblCustomer.Caption"),
+    QStringLiteral("frmWorkOrder.lblLastName.Caption"),
+    QStringLiteral("frmWorkOrder.lblFirstName.Caption"),
+    QStringLiteral("frmWorkOrder.rgGender.Caption"),
+    QStringLiteral("frmWorkOrder.rgGender.Items"),
+    QStringLiteral("frmWorkOrder.grpRequiredBy.Caption"),
+    QStringLiteral("frmWorkOrder.lblPickupDay.Caption"),
+    QStringLiteral("frmWorkOrder.cboPickupDay.Items"),
+    QStringLiteral("frmWorkOrder.lblPickupTime.Caption"),
+    QStringLiteral("frmWorkOrder.grpSalesDetails.Caption"),
+    QStringLiteral("frmWorkOrder.lblInvoice.Caption"),
+    QStringLiteral("frmWorkOrder.AdvStringGrid1.ColumnTitles"),
+    QStringLiteral("frmWorkOrder.lblComments.Caption"),
+    QStringLiteral("frmWorkOrder.lblSubTotal.Caption"),
+    QStringLiteral("frmWorkOrder.lblTax.Caption"),
+    QStringLiteral("frmWorkOrder.lblGrandTotal.Caption"),
+} + Screen::toolButtonPaths(u"frmWorkOrder", {"ToolButton1", "btnCancel", "btnPrint", "btnReprint", "btnCustHist",
+                                               "btnHome", "ToolButton2"});
+
+QStringList itemTexts(const QComboBox &box)
+{
+    QStringList texts;
+    for (int item = 0; item < box.count(); ++item)
+        texts.append(box.itemText(item));
+    return texts;
+}
+
 QLabel *labelFor(QWidget *box, const char *text, const char *name, QWidget *parent)
 {
     auto *label = Screen::named(new QLabel(QString::fromLatin1(text), parent), name);
@@ -67,6 +99,7 @@ TfrmWorkOrder::TfrmWorkOrder(QWidget *parent)
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblStatus);
     setKeyboardOrder();
+    TLanguage::translateScreen(this, translatedTexts);
     ResizeWithinScreen(*this, DefaultSize);
 }
 
@@ -420,7 +453,7 @@ WorkOrderOnScreen TfrmWorkOrder::workOrderOnScreen() const
     order.lines = ItemGrid::lines(*AdvStringGrid1);
     order.subTotal = edtSubTotal->text();
     order.tax = edtTax->text();
-    order.dayOfWeek = WeekdayIndex(cboPickupDay->currentText());
+    order.dayOfWeek = WeekdayIndex(cboPickupDay->currentText(), itemTexts(*cboPickupDay));
     order.requiredTime = edtPickupTime->time();
     order.comments = edtComments->text();
     order.employeeID = m_employeeID;

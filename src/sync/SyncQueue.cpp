@@ -57,11 +57,11 @@ void RecordSynchronization(const TConfig &config, const QDateTime &completed)
     ini.save();
 }
 
-QString ServerQueueText(int waiting, const QDateTime &lastCompleted)
+QString ServerQueueText(int waiting, const QDateTime &lastCompleted, const ServerQueueWords &words)
 {
-    const QString queue = waiting == 0   ? u"Nothing waits for the server"_s
-                          : waiting == 1 ? u"1 row waits for the server"_s
-                                         : u"%1 rows wait for the server"_s.arg(waiting);
-    const QString last = lastCompleted.isValid() ? lastCompleted.toString(u"yyyy-MM-dd hh:mm"_s) : u"never"_s;
-    return queue + u"\nLast synchronization: "_s + last;
+    const QString queue = waiting == 0   ? words.nothingWaits
+                          : waiting == 1 ? words.oneRowWaits
+                                         : words.rowsWait.arg(waiting);
+    const QString last = lastCompleted.isValid() ? lastCompleted.toString(u"yyyy-MM-dd hh:mm"_s) : words.never;
+    return queue + u'\n' + words.lastSynchronization.arg(last);
 }

@@ -35,6 +35,17 @@ int WaitingRowsOfDay(TDM &dm, const QDate &day);
 QDateTime LastSynchronization(const TConfig &config);
 void RecordSynchronization(const TConfig &config, const QDateTime &completed);
 
+// The words of the control panel's queue line, which a translation may
+// replace; %1 stands for the number of rows or the time.
+struct ServerQueueWords
+{
+    QString nothingWaits = QStringLiteral("Nothing waits for the server");
+    QString oneRowWaits = QStringLiteral("1 row waits for the server");
+    QString rowsWait = QStringLiteral("%1 rows wait for the server");
+    QString lastSynchronization = QStringLiteral("Last synchronization: %1");
+    QString never = QStringLiteral("never");
+};
+
 // What the control panel says of the queue: how many rows wait, and when
 // the last synchronisation completed.
-QString ServerQueueText(int waiting, const QDateTime &lastCompleted);
+QString ServerQueueText(int waiting, const QDateTime &lastCompleted, const ServerQueueWords &words = {});

@@ -43,13 +43,31 @@ int wholePart(const QString &text)
 
 void writeHeadings(TextGrid &grid)
 {
-    const QStringList columns{QString(), u"Sales"_s, u"Customers"_s, u"Items"_s};
-    for (int column = 0; column < columns.size(); ++column)
-        grid.setCell(column, 0, columns[column]);
-    for (int row = 1; row < TotalsRow; ++row)
-        grid.setCell(0, row, ShortDayName(row % 7 + 1));
-    grid.setCell(0, TotalsRow, u"Totals"_s);
+    const QStringList columns = EndOfWeekColumnHeadings();
+    for (int column = 1; column <= columns.size(); ++column)
+        grid.setCell(column, 0, columns[column - 1]);
+    const QStringList rows = EndOfWeekRowHeadings();
+    for (int row = 1; row <= rows.size(); ++row)
+        grid.setCell(0, row, rows[row - 1]);
 }
+
+} // namespace
+
+QStringList EndOfWeekColumnHeadings()
+{
+    return {u"Sales"_s, u"Customers"_s, u"Items"_s};
+}
+
+QStringList EndOfWeekRowHeadings()
+{
+    QStringList rows;
+    for (int row = 1; row < TotalsRow; ++row)
+        rows.append(ShortDayName(row % 7 + 1));
+    rows.append(u"Totals"_s);
+    return rows;
+}
+
+namespace {
 
 class WeekQueries
 {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TDM;
 
@@ -20,6 +21,11 @@ struct EndOfWeekFigures {
     QString WeeklyItemRatio;
     QString RefundsThisWeek;
 };
+
+// The grid's headings: over the figure columns, and beside the weekday
+// rows and the totals row.
+QStringList EndOfWeekColumnHeadings();
+QStringList EndOfWeekRowHeadings();
 
 EndOfWeekFigures GatherEndOfWeek(TDM &dm, const QDate &today);
 

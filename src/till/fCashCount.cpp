@@ -1,6 +1,7 @@
 #include "till/fCashCount.h"
 
 #include "config/TextHelpers.h"
+#include "i18n/Language.h"
 #include "platform/Clock.h"
 #include "platform/Guarded.h"
 #include "store/fDM.h"
@@ -31,6 +32,22 @@ QString lineCaption(int line)
     return QString::fromLatin1(captions[line]);
 }
 
+// A count box's caption is named after the box.
+QString captionName(const CashCountLine &line)
+{
+    return u"lbl"_s + line.countBox;
+}
+
+QStringList translatedTexts()
+{
+    QStringList paths{u"frmCashCount.Caption"_s};
+    for (const CashCountLine &line : CashCountLines())
+        paths.append(u"frmCashCount."_s + captionName(line) + u".Caption"_s);
+    paths << u"frmCashCount.lblRolledCurrency.Caption"_s << u"frmCashCount.lblTotal.Caption"_s;
+    return paths + Screen::toolButtonPaths(u"frmCashCount",
+                                           {"ToolButton1", "btnCancel", "btnPrint", "btnCustHist", "btnHome",
+                                            "ToolButton2"});
+}
 }
 
 TfrmCashCount::TfrmCashCount(QWidget *parent)
@@ -60,6 +77,7 @@ TfrmCashCount::TfrmCashCount(QWidget *parent)
     totalRow->addWidget(Total);
     layout->addLayout(totalRow);
     layout->addStretch();
+    TLanguage::translateScreen(this, translatedTexts());
     connectGuarded(this, &TfrmCashCount::countBoxLeft, this, &TfrmCashCount::countBoxExit);
 }
 
@@ -84,7 +102,7 @@ void TfrmCashCount::buildLines(QGridLayout *grid, int firstLine, int lastLine, i
     for (int line = firstLine; line <= lastLine; ++line) {
         TAmountEdit *count = amountBox(lines[line].countBox, AmountEntry::Typed, this);
         QLineEdit *value = shownBox(lines[line].valueBox, u"0"_s, this);
-        auto *caption = new QLabel(lineCaption(line), this);
+        auto *caption = named(new QLabel(lineCaption(line), this), captionName(lines[line]));
         caption->setBuddy(count);
         const int row = firstRow + line - firstLine;
         grid->addWidget(count, row, column);

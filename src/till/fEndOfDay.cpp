@@ -1,6 +1,7 @@
 #include "till/fEndOfDay.h"
 
 #include "config/Config.h"
+#include "i18n/Language.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -17,6 +18,45 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int HelpTopic = 190;
+
+const QStringList translatedTexts = QStringList{
+    u"frmEndOfDay.Caption"_s,
+    u"frmEndOfDay.lblTotalCustomers.Caption"_s,
+    u"frmEndOfDay.lblAverageSale.Caption"_s,
+    u"frmEndOfDay.lblTotalItems.Caption"_s,
+    u"frmEndOfDay.lblItemRatio.Caption"_s,
+    u"frmEndOfDay.lblTotalSales.Caption"_s,
+    u"frmEndOfDay.lblRefunds.Caption"_s,
+    u"frmEndOfDay.lblPaidOuts.Caption"_s,
+    u"frmEndOfDay.lblNetSales.Caption"_s,
+    u"frmEndOfDay.lblCash.Caption"_s,
+    u"frmEndOfDay.lblVisa.Caption"_s,
+    u"frmEndOfDay.lblMC.Caption"_s,
+    u"frmEndOfDay.lblAmex.Caption"_s,
+    u"frmEndOfDay.lblDebit.Caption"_s,
+    u"frmEndOfDay.lblCashCount.Caption"_s,
+    u"frmEndOfDay.lblLessFloat.Caption"_s,
+    u"frmEndOfDay.lblToBank.Caption"_s,
+    u"frmEndOfDay.lblTerminalVisa.Caption"_s,
+    u"frmEndOfDay.lblTerminalMC.Caption"_s,
+    u"frmEndOfDay.lblTerminalAmex.Caption"_s,
+    u"frmEndOfDay.lblTerminalDebit.Caption"_s,
+    u"frmEndOfDay.lblTotal.Caption"_s,
+    u"frmEndOfDay.lblOverShort.Caption"_s,
+    u"frmEndOfDay.lblTerminalHostNet.Caption"_s,
+    u"frmEndOfDay.lblTerminalNet.Caption"_s,
+    u"frmEndOfDay.lblDifference.Caption"_s,
+} + Screen::toolButtonPaths(u"frmEndOfDay", {"btnCancel", "btnPrint", "btnCustHist", "btnHome", "ToolButton2"});
+
+// A caption is named after its box; the boxes typed from the card
+// terminal (edtVisa ...) share their names with the day's figures, so
+// their captions say so.
+QString captionName(const QString &boxName)
+{
+    if (boxName.startsWith(u"edt"_s))
+        return u"lblTerminal"_s + boxName.mid(3);
+    return u"lbl"_s + boxName;
+}
 }
 
 TfrmEndOfDay::TfrmEndOfDay(QWidget *parent)
@@ -27,6 +67,7 @@ TfrmEndOfDay::TfrmEndOfDay(QWidget *parent)
     buildToolBar();
     buildFigures();
     column()->addStretch();
+    TLanguage::translateScreen(this, translatedTexts);
 }
 
 void TfrmEndOfDay::buildToolBar()
@@ -95,7 +136,7 @@ TAmountEdit *TfrmEndOfDay::typedBox(const QString &name, const QString &caption,
 template <typename Box>
 Box *TfrmEndOfDay::placeCaptioned(Box *box, const QString &caption, QGridLayout *grid, int row, int column)
 {
-    auto *label = new QLabel(caption, this);
+    auto *label = named(new QLabel(caption, this), captionName(box->objectName()));
     label->setBuddy(box);
     grid->addWidget(label, row, column);
     grid->addWidget(box, row, column + 1);

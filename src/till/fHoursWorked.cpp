@@ -1,6 +1,7 @@
 #include "till/fHoursWorked.h"
 
 #include "config/TextHelpers.h"
+#include "i18n/Language.h"
 #include "platform/Clock.h"
 #include "platform/Guarded.h"
 #include "store/fDM.h"
@@ -20,6 +21,14 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int HelpTopic = 210;
 constexpr int Columns = 8;
+
+// The rows of the grid are the employees' names.
+const QStringList translatedTexts = QStringList{
+    u"frmHoursWorked.Caption"_s,
+    u"frmHoursWorked.lblWeekEnding.Caption"_s,
+    u"frmHoursWorked.lblEmployeeHours.Caption"_s,
+    u"frmHoursWorked.sgEmployeeHours.ColumnTitles"_s,
+} + Screen::toolButtonPaths(u"frmHoursWorked", {"btnCancel", "btnPrint", "btnCustHist", "btnHome", "ToolButton2"});
 }
 
 TfrmHoursWorked::TfrmHoursWorked(QWidget *parent)
@@ -29,6 +38,7 @@ TfrmHoursWorked::TfrmHoursWorked(QWidget *parent)
     resize(455, 330);
     buildToolBar();
     buildSheet();
+    TLanguage::translateScreen(this, translatedTexts);
 }
 
 void TfrmHoursWorked::buildToolBar()
@@ -48,13 +58,14 @@ void TfrmHoursWorked::buildSheet()
     auto *form = new QFormLayout;
     column()->addLayout(form);
     edtWeekEnding = shownBox("edtWeekEnding", QString(), this);
-    form->addRow(u"Week ending"_s, edtWeekEnding);
+    form->addRow(named(new QLabel(u"Week ending"_s, this), "lblWeekEnding"), edtWeekEnding);
     sgEmployeeHours = named(new THeadedGrid(Columns, 1, this), "sgEmployeeHours");
+    sgEmployeeHours->setColumnTitles(HoursSheetHeadings().mid(1));
     sgEmployeeHours->horizontalHeader()->setDefaultSectionSize(34);
     sgEmployeeHours->setCellsEditable(true);
     // Every day in view beside the names.
     sgEmployeeHours->setMinimumWidth(195 + 7 * 34 + 2 * sgEmployeeHours->frameWidth());
-    form->addRow(new QLabel(u"Employee hours"_s, this));
+    form->addRow(named(new QLabel(u"Employee hours"_s, this), "lblEmployeeHours"));
     form->addRow(sgEmployeeHours);
 }
 
@@ -63,9 +74,6 @@ void TfrmHoursWorked::FormShow()
     m_weekEnding = WeekEnding(Clock::instance().today());
     edtWeekEnding->setText(WeekEndingText(m_weekEnding));
     sgEmployeeHours->setColumnWidth(0, 195);
-    const QStringList headings = HoursSheetHeadings();
-    for (int column = 0; column < Columns; ++column)
-        sgEmployeeHours->setCellText(column, 0, headings[column]);
     m_rows = LoadHoursSheet(TDM::instance(), m_weekEnding);
     sgEmployeeHours->setGridRowCount(int(m_rows.size()) + 1);
     for (int row = 1; row <= m_rows.size(); ++row) {
@@ -111,7 +119,9 @@ void TfrmHoursWorked::runReport(ReportOutput output)
     run.report = &frReport1;
     run.variables.append({u"varWeekEnding"_s, edtWeekEnding->text()});
     const THeadedGrid *grid = sgEmployeeHours;
-    run.setGrid(grid->columnCount(), grid->rowCount(),
-                [grid](int column, int row) { return grid->cellText(column, row); });
+    // The report's own texts are English; so are the day headings it prints.
+    run.setGrid(grid->columnCount(), grid->rowCount(), [grid, headings = HoursSheetHeadings()](int column, int row) {
+        return row == 0 ? headings.value(column) : grid->cellText(column, row);
+    });
     RunReport(run);
 }

@@ -1,6 +1,7 @@
 #include "till/fInventory.h"
 
 #include "config/Config.h"
+#include "i18n/Language.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ExceptionText.h"
@@ -28,6 +29,29 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int HelpTopic = 230;
 constexpr QSize WindowSize(566, 452);
+
+// The search page's titles are the names of the fields it shows.
+const QStringList translatedTexts{
+    u"frmInventory.Caption"_s,
+    u"frmInventory.tabInventoryEntry.Caption"_s,
+    u"frmInventory.tabSearch.Caption"_s,
+    u"frmInventory.lblStoreID.Caption"_s,
+    u"frmInventory.lblProductID.Caption"_s,
+    u"frmInventory.lblSupplierID.Caption"_s,
+    u"frmInventory.btnSearch.Caption"_s,
+    u"frmInventory.btnNew.Caption"_s,
+    u"frmInventory.btnSave.Caption"_s,
+    u"frmInventory.lblPurchaseDate.Caption"_s,
+    u"frmInventory.lblPurchasePrice.Caption"_s,
+    u"frmInventory.lblSellingPrice.Caption"_s,
+    u"frmInventory.lblOnHand.Caption"_s,
+    u"frmInventory.lblOrdered.Caption"_s,
+    u"frmInventory.lblReOrder.Caption"_s,
+    u"frmInventory.lblInTransit.Caption"_s,
+    u"frmInventory.lblReturn.Caption"_s,
+    u"frmInventory.lblTransfer.Caption"_s,
+    u"frmInventory.lblLayaway.Caption"_s,
+};
 
 struct QuantityBox {
     const char *name;
@@ -70,6 +94,7 @@ TfrmInventory::TfrmInventory(QWidget *parent)
     PageControl1->addTab(tabInventoryEntry, u"Inventory Entry"_s);
     PageControl1->addTab(tabSearch, u"Search"_s);
     setKeyboardOrder();
+    TLanguage::translateScreen(this, translatedTexts);
 }
 
 QWidget *TfrmInventory::buildEntryPage()

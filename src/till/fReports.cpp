@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "config/Config.h"
 #include "config/Launchers.h"
+#include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "report/Report.h"
@@ -26,6 +27,20 @@ constexpr int ReportingHelpTopic = 240;
 constexpr int CustomReportingHelpTopic = 250;
 constexpr QSize WindowSize(696, 480);
 const QString BrowserDataset = u"frDBDataSet3"_s;
+
+// The tree lists the groups and names of the shop's own templates.
+const QStringList translatedTexts = QStringList{
+    u"frmReports.Caption"_s,
+    u"frmReports.File1.Caption"_s,
+    u"frmReports.Previewreport1.Caption"_s,
+    u"frmReports.Printreport1.Caption"_s,
+    u"frmReports.Editreport1.Caption"_s,
+    u"frmReports.Exit1.Caption"_s,
+    u"frmReports.Help1.Caption"_s,
+    u"frmReports.Reporting1.Caption"_s,
+    u"frmReports.CustomReporting1.Caption"_s,
+    u"frmReports.Customreportingreference1.Caption"_s,
+} + Screen::toolButtonPaths(u"frmReports", {"btnPreview", "btnPrint", "btnEditReport", "btnHome", "btnHelp"});
 
 QString reportsFolder()
 {
@@ -71,6 +86,7 @@ TfrmReports::TfrmReports(QWidget *parent)
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setHeaderHidden(true);
     layout->addWidget(TreeView1);
+    TLanguage::translateScreen(this, translatedTexts);
     FormCreate();
 }
 

@@ -62,6 +62,34 @@ void THeadedGrid::setCellText(int column, int row, const QString &text)
     item(row, column)->setText(text);
 }
 
+QStringList THeadedGrid::columnTitles() const
+{
+    QStringList titles;
+    for (int column = 1; column < columnCount(); ++column)
+        titles.append(cellText(column, 0));
+    return titles;
+}
+
+QStringList THeadedGrid::rowTitles() const
+{
+    QStringList titles;
+    for (int row = 1; row < rowCount(); ++row)
+        titles.append(cellText(0, row));
+    return titles;
+}
+
+void THeadedGrid::setColumnTitles(const QStringList &titles)
+{
+    for (int column = 1; column < columnCount() && column <= titles.size(); ++column)
+        setCellText(column, 0, titles[column - 1]);
+}
+
+void THeadedGrid::setRowTitles(const QStringList &titles)
+{
+    for (int row = 1; row < rowCount() && row <= titles.size(); ++row)
+        setCellText(0, row, titles[row - 1]);
+}
+
 void THeadedGrid::commitOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)

@@ -9,6 +9,10 @@
 class THeadedGrid : public QTableWidget
 {
     Q_OBJECT
+    // The headings of row 0 and of column 0 from the second cell on (the
+    // corner belongs to neither), as a language file gives them.
+    Q_PROPERTY(QStringList ColumnTitles READ columnTitles WRITE setColumnTitles)
+    Q_PROPERTY(QStringList RowTitles READ rowTitles WRITE setRowTitles)
 
 public:
     THeadedGrid(int columns, int rows, QWidget *parent = nullptr);
@@ -21,6 +25,12 @@ public:
 
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString &text);
+    QStringList columnTitles() const;
+    QStringList rowTitles() const;
+    // Headings for the columns or rows there are, in their order; headings
+    // beyond them are left out.
+    void setColumnTitles(const QStringList &titles);
+    void setRowTitles(const QStringList &titles);
     // Hands the text of an open cell editor to its cell, so that a tool-bar
     // button (which takes no focus) reads what the user sees.
     void commitOpenEditor();

@@ -128,6 +128,25 @@ void TMFStringGrid::setColumnTitles(const QStringList &titles)
     configureCells();
 }
 
+QStringList TMFStringGrid::columnTitles() const
+{
+    QStringList titles;
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem *title = horizontalHeaderItem(column);
+        titles.append(title ? title->text() : QString());
+    }
+    return titles;
+}
+
+void TMFStringGrid::retitleColumns(const QStringList &titles)
+{
+    const int columns = std::min(columnCount(), int(titles.size()));
+    for (int column = 0; column < columns; ++column) {
+        if (QTableWidgetItem *title = horizontalHeaderItem(column))
+            title->setText(titles[column]);
+    }
+}
+
 void TMFStringGrid::setEditableColumns(const QSet<int> &columns)
 {
     m_editableColumns = columns;

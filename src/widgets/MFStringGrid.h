@@ -16,11 +16,18 @@ class QLineEdit;
 class TMFStringGrid : public QTableWidget
 {
     Q_OBJECT
+    // The titles over the columns, as a language file gives them.
+    Q_PROPERTY(QStringList ColumnTitles READ columnTitles WRITE retitleColumns)
 
 public:
     explicit TMFStringGrid(QWidget *parent = nullptr);
 
+    // Makes one column per title.
     void setColumnTitles(const QStringList &titles);
+    QStringList columnTitles() const;
+    // New titles for the columns there are, in their order; the columns
+    // stay, and titles beyond them are left out.
+    void retitleColumns(const QStringList &titles);
     void setEditableColumns(const QSet<int> &columns);
     bool isEditableColumn(int column) const { return m_editableColumns.contains(column); }
     // Tab first moves the current column from a key to its value, then one

@@ -122,6 +122,16 @@ QString Screen::hintNamingKey(const QString &hint, const QKeySequence &key)
     return QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
 }
 
+QStringList Screen::toolButtonPaths(QStringView screen, std::initializer_list<const char *> buttons)
+{
+    QStringList paths;
+    for (const char *button : buttons) {
+        const QString component = screen.toString() + u'.' + QLatin1StringView(button);
+        paths << component + QStringLiteral(".Caption") << component + QStringLiteral(".Hint");
+    }
+    return paths;
+}
+
 QAction *Screen::addToolButton(QToolBar *bar, QAnyStringView name, const QString &hint, QStyle::StandardPixmap icon,
                                const QKeySequence &key)
 {

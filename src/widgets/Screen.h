@@ -2,9 +2,11 @@
 
 #include <QAnyStringView>
 #include <QDialog>
+#include <QStringList>
 #include <QStyle>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QIcon;
@@ -50,6 +52,10 @@ public:
     static TAmountEdit *amountBox(QAnyStringView name, AmountEntry entry, QWidget *parent);
     // A hint that names the key doing the same thing: "Print (Ctrl+P)".
     static QString hintNamingKey(const QString &hint, const QKeySequence &key);
+    // The paths a screen's translation list holds for its tool-bar buttons:
+    // each button's Caption (its text where a narrow bar folds it into a
+    // menu) and Hint. The buttons' actions carry the names.
+    static QStringList toolButtonPaths(QStringView screen, std::initializer_list<const char *> buttons);
 
 protected:
     Screen(QAnyStringView name, QWidget *parent);
