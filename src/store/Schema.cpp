@@ -55,8 +55,13 @@ TableDef sales(SchemaVersion version)
     if (version == Version1_1) {
         t.fields += {text(u"StoreID"_s, 10), flag(u"Modified"_s), flag(u"Deleted"_s)};
         // The day's and the customer's sales, and the rows waiting for the server.
+        // The day's index carries what the till's closing figures add up,
+        // so that they come from the index alone.
         t.indexes = {{u"StoreID"_s, {u"StoreID"_s}},
-                     {u"Date"_s, {u"DateTime"_s}, true},
+                     {u"Date"_s,
+                      {u"DateTime"_s, u"WorkInProgress"_s, u"PaymentType"_s, u"NetSale"_s, u"Discount"_s,
+                       u"Coupon"_s, u"Tax"_s, u"Invoice"_s},
+                      true},
                      {u"CustID"_s, {u"CustID"_s}},
                      {u"Modified"_s, {u"Modified"_s}}};
     }
@@ -68,7 +73,8 @@ TableDef saleItems(SchemaVersion version)
     TableDef t{u"SaleItems"_s,
                {text(u"Invoice"_s, 20), text(u"ProductID"_s), integer(u"Quantity"_s), integer(u"Refunded"_s)},
                {u"Invoice"_s, u"ProductID"_s},
-               {{u"Invoice"_s, {u"Invoice"_s}}}};
+               // The key's order, with the quantity that the till's item counts add up.
+               {{u"Invoice"_s, {u"Invoice"_s, u"ProductID"_s, u"Quantity"_s}}}};
     if (version == Version1_1) {
         t.fields.append(text(u"StoreID"_s, 10));
         t.indexes.append({u"StoreID"_s, {u"StoreID"_s}});
@@ -359,7 +365,11 @@ QString columnDefinition(const FieldDef &field)
 
 QString createIndexStatement(const QString &table, const IndexDef &index)
 {
-    const QString indexed = index.byDate ? u"date("_s + quotedList(index.fields) + u')' : quotedList(index.fields);
+    QString indexed = quotedList(index.fields);
+    if (index.byDate) {
+        const QString dateTime = Sql::quoted(index.fields.first());
+        indexed.replace(0, dateTime.size(), u"date("_s + dateTime + u')');
+    }
     return u"CREATE INDEX "_s + Sql::quoted(sqlIndexName(table, index.name)) + u" ON "_s + Sql::quoted(table)
            + u" ("_s + indexed + u')';
 }

@@ -23,8 +23,9 @@ struct FieldDef {
 struct IndexDef {
     QString name;          // the name the program asks for ("StoreID", "HomePhone", ...)
     QStringList fields;
-    // Indexes the calendar date of its one date-time field, which is what a
-    // day's statements compare (CAST(x AS DATE) = a date).
+    // Indexes the calendar date of its first field, a date-time, which is
+    // what a day's statements compare (CAST(x AS DATE) = a date); the other
+    // fields follow as they are.
     bool byDate = false;
 };
 

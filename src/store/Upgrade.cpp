@@ -6,7 +6,7 @@
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -37,16 +37,27 @@ void addFieldsAndIndexes(const QSqlDatabase &db, const TableDef &target)
 struct MissingIndex {
     QString table;
     IndexDef index;
+    // The file holds it in another form, which is replaced.
+    bool outdated = false;
 };
 
-// The schema's indexes that the file lacks, on tables that have their fields
-// (a table still at 1.0 gets the others when it is upgraded).
+// The statements that made the file's indexes, by lower-case name. The
+// engine keeps them as they were given, less an IF NOT EXISTS.
+QHash<QString, QString> presentIndexes(const QSqlDatabase &db)
+{
+    QHash<QString, QString> present;
+    QSqlQuery indexes = Sql::run(db, u"SELECT name, sql FROM sqlite_master WHERE type = 'index'"_s);
+    while (indexes.next())
+        present.insert(indexes.value(0).toString().toLower(), indexes.value(1).toString());
+    return present;
+}
+
+// The schema's indexes that the file lacks or holds in another form, on
+// tables that have their fields (a table still at 1.0 gets the others when
+// it is upgraded).
 QList<MissingIndex> missingIndexes(const QSqlDatabase &db)
 {
-    QSet<QString> present;
-    QSqlQuery names = Sql::run(db, u"SELECT name FROM sqlite_master WHERE type = 'index'"_s);
-    while (names.next())
-        present.insert(names.value(0).toString().toLower());
+    const QHash<QString, QString> present = presentIndexes(db);
     QList<MissingIndex> missing;
     for (const QString &name : Schema::tableNames()) {
         const TableDef table = Schema::table(name);
@@ -57,11 +68,24 @@ QList<MissingIndex> missingIndexes(const QSqlDatabase &db)
             const bool hasFields = std::all_of(index.fields.begin(), index.fields.end(), [&fields](const QString &f) {
                 return fields.contains(f, Qt::CaseInsensitive);
             });
-            if (hasFields && !present.contains(Schema::sqlIndexName(name, index.name).toLower()))
+            if (!hasFields)
+                continue;
+            const auto found = present.constFind(Schema::sqlIndexName(name, index.name).toLower());
+            if (found == present.cend())
                 missing.append({name, index});
+            else if (*found != Schema::createIndexStatement(name, index))
+                missing.append({name, index, true});
         }
     }
     return missing;
+}
+
+void replaceIndex(const QSqlDatabase &db, const MissingIndex &missing)
+{
+    if (missing.outdated)
+        Sql::run(db, u"DROP INDEX IF EXISTS "_s + Sql::quoted(Schema::sqlIndexName(missing.table, missing.index.name)),
+                 {}, missing.table);
+    createIndexIfMissing(db, missing.table, missing.index);
 }
 
 // A new primary key needs a new table: create it beside the old one, copy
@@ -120,10 +144,11 @@ bool addMissingIndexes(const QSqlDatabase &db)
 {
     if (missingIndexes(db).isEmpty())
         return false;
+    const WaitCursor building;
     Transaction transaction(db);
     // Looked for again under the lock: another till may have added them meanwhile.
     for (const MissingIndex &missing : missingIndexes(db))
-        createIndexIfMissing(db, missing.table, missing.index);
+        replaceIndex(db, missing);
     transaction.commit();
     return true;
 }

@@ -12,9 +12,10 @@ namespace Upgrade {
 bool upgradeTable(const QSqlDatabase &db, const QString &table);
 
 // Adds, in one transaction, the indexes of the schema that a file made by an
-// earlier version of the program lacks; the tables' fields, keys and versions
-// stay as they are. Returns whether any was added; raises EDBEngineError
-// (AccessDenied while another program holds the file).
+// earlier version of the program lacks, and builds again those it holds in
+// another form (fewer fields); the tables' fields, keys and versions stay
+// as they are. Returns whether any was added or rebuilt; raises
+// EDBEngineError (AccessDenied while another program holds the file).
 bool addMissingIndexes(const QSqlDatabase &db);
 
 } // namespace Upgrade

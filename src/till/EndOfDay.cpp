@@ -1,7 +1,6 @@
 #include "till/EndOfDay.h"
 
 #include "config/TextHelpers.h"
-#include "store/Lookups.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
 #include "store/Transaction.h"
@@ -28,10 +27,13 @@ const QString RefundsOfTheDay =
     u"SELECT Sum(Refunds.Amount) AS Refunds, Sum(Refunds.Amount + COALESCE(Refunds.Tax, 0)) AS PaidBack FROM Refunds "
     "WHERE (CAST([DateTime] AS DATE)=?)"_s;
 // Work in progress has not been paid: it counts under no payment type.
+// Each type comes with its name, looked up once the day's rows are summed.
 const QString SalesByPaymentType =
-    u"SELECT Sales.[PaymentType], Sum(Sales.[NetSale]) AS Sales, Sum("_s + PaidForSale
+    u"SELECT ByType.*, PaymentTypes.[PaymentType] AS TypeName FROM (SELECT Sales.[PaymentType], "
+    "Sum(Sales.[NetSale]) AS Sales, Sum("_s + PaidForSale
     + u") AS Paid FROM Sales WHERE ((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE)=?) "
-      "GROUP BY Sales.[PaymentType]"_s;
+      "GROUP BY Sales.[PaymentType]) AS ByType LEFT JOIN PaymentTypes ON PaymentTypes.[ID] = ByType.[PaymentType]"_s;
+const QString CashCountOfTheDay = u"SELECT CashCount FROM CashCount WHERE CountDate = ?"_s;
 const QString PaidOutsOfTheDay =
     u"SELECT Sum(PaidOuts.Amount) AS PaidOuts FROM PaidOuts WHERE (CAST([DateTime] AS DATE)=?)"_s;
 
@@ -64,7 +66,7 @@ void readPaymentTypes(TDM &dm, const QDate &day, EndOfDayFigures &figures)
 {
     const TQuery byType = openQuery(dm, SalesByPaymentType, day);
     for (const TRecord &row : byType.rows()) {
-        const QString name = PaymentTypeName(dm, row.asInteger(u"PaymentType"_s));
+        const QString name = row.value(u"TypeName"_s).toString();
         const double paid = row.asFloat(u"Paid"_s);
         figures.tillShouldHold += paid;
         if (CardTypes.contains(name))
@@ -76,10 +78,10 @@ void readPaymentTypes(TDM &dm, const QDate &day, EndOfDayFigures &figures)
 
 void readCashCount(TDM &dm, const QDate &day, EndOfDayFigures &figures)
 {
-    const std::optional<TRecord> count = dm.tblCashCount.findKey({day});
-    figures.cashCounted = count.has_value();
-    if (count)
-        figures.CashCount = ShownValue(count->value(u"CashCount"_s));
+    const TQuery count = openQuery(dm, CashCountOfTheDay, day);
+    figures.cashCounted = !count.isEmpty();
+    if (figures.cashCounted)
+        figures.CashCount = ShownValue(count.value(u"CashCount"_s));
 }
 
 void deriveRatios(EndOfDayFigures &figures)

@@ -18,19 +18,21 @@ enum Column { SalesColumn = 1, CustomersColumn = 2, ItemsColumn = 3 };
 constexpr int TotalsRow = 8;
 
 // Each statement counts the week that ends on the Sunday shown, Monday first.
+// A week has one date per weekday, so the rows are grouped by their date:
+// the date index gives them in that order, with no sorting.
 const QString SalesPerWeekday =
     u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count(Sales.[Invoice]) AS CustCount, "
     "Sum(Sales.[NetSale]) AS Sales FROM Sales WHERE ((Sales.WorkInProgress)=False) AND "
-    "(CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s;
+    "(CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
 const QString RefundsPerWeekday =
     u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count([Invoice]) AS CustCount, Sum(Amount) AS Sales "
-    "FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s;
+    "FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
 // A refund lowers the sold quantity itself, so the quantities are the
 // pieces the customers kept: nothing is taken off them again.
 const QString ItemsPerWeekday =
     u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Sum([SaleItems].Quantity) AS Items FROM Sales "
     "INNER JOIN [SaleItems] ON Sales.[Invoice] = [SaleItems].[Invoice] WHERE ((Sales.WorkInProgress)=False) "
-    "AND (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s;
+    "AND (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
 const QString RefundTotal =
     u"SELECT Sum(Refunds.Amount) AS Refund FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?)"_s;
 

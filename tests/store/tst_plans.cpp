@@ -6,6 +6,8 @@
 #include "store/Stock.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
+#include "till/EndOfDay.h"
+#include "till/EndOfWeek.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -34,6 +36,18 @@ QStringList tablesReadWhole(const QString &statement, const QStringList &plan)
 QString described(const QString &statement, const QStringList &plan)
 {
     return statement + u"\n  "_s + plan.join(u"\n  "_s);
+}
+
+// The statements that read the sales.
+QStringList overTheSales(const QStringList &statements)
+{
+    static const QRegularExpression sales(u"FROM \"?Sales\\b"_s);
+    QStringList over;
+    for (const QString &statement : statements) {
+        if (sales.match(statement).hasMatch())
+            over.append(statement);
+    }
+    return over;
 }
 
 } // namespace
@@ -131,16 +145,17 @@ private slots:
         QTest::newRow("end of week: the week's sales per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count(Sales.[Invoice]) AS CustCount, "
                "Sum(Sales.[NetSale]) AS Sales FROM Sales WHERE ((Sales.WorkInProgress)=False) AND "
-               "(CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s
+               "(CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s
             << QStringList{u"Sales_Date"_s} << QStringList{};
         QTest::newRow("end of week: the week's refunds per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count([Invoice]) AS CustCount, Sum(Amount) AS "
-               "Sales FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s
+               "Sales FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s
             << QStringList{u"Refunds_Date"_s} << QStringList{};
         QTest::newRow("end of week: the week's items per weekday")
             << u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Sum([SaleItems].Quantity) AS Items FROM Sales "
                "INNER JOIN [SaleItems] ON Sales.[Invoice] = [SaleItems].[Invoice] WHERE "
-               "((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY Day"_s
+               "((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE) BETWEEN ? AND ?) "
+               "GROUP BY CAST([DateTime] AS DATE)"_s
             << QStringList{u"Sales_Date"_s, u"SaleItems_Invoice"_s} << QStringList{};
         QTest::newRow("end of week: the week's refund total")
             << u"SELECT Sum(Refunds.Amount) AS Refund FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?)"_s
@@ -176,6 +191,36 @@ private slots:
         QFETCH(QStringList, indexes);
         QFETCH(QStringList, wholeReads);
         verifyUsesIndexes(TranslateDialect(statement), indexes, wholeReads);
+    }
+
+    // The till's closing figures, as the code asks for them. Each statement
+    // over the sales takes the day's or the week's range of the date index
+    // and the sold quantities from the items' index alone; the day's sums
+    // come from the date index without reading the sales themselves, and the
+    // week's rows come grouped in the index's order, with no sorting.
+    void theClosingFiguresReadTheIndexes()
+    {
+        TDM &dm = store->dm();
+        StatementTrace trace(dm.DB());
+        GatherEndOfDay(dm, QDate(2024, 3, 15), 100);
+        const QStringList day = overTheSales(trace.reads());
+        trace.clear();
+        GatherEndOfWeek(dm, QDate(2024, 3, 15));
+        const QStringList week = overTheSales(trace.reads());
+        QCOMPARE(day.size(), 3);
+        QCOMPARE(week.size(), 2);
+        for (const QString &statement : day + week) {
+            const QStringList plan = planOf(statement);
+            const QString steps = plan.join(u'\n');
+            QVERIFY2(steps.contains(u"INDEX Sales_Date (<expr>"_s), qPrintable(described(statement, plan)));
+            QVERIFY2(!steps.contains(u"TEMP B-TREE"_s), qPrintable(described(statement, plan)));
+            QVERIFY2(!steps.contains(u"SCAN Sales"_s), qPrintable(described(statement, plan)));
+            QVERIFY2(!ReadsTableRows(dm.DB(), statement, u"SaleItems"_s), qPrintable(described(statement, plan)));
+        }
+        for (const QString &statement : day) {
+            const QStringList plan = planOf(statement);
+            QVERIFY2(!ReadsTableRows(dm.DB(), statement, u"Sales"_s), qPrintable(described(statement, plan)));
+        }
     }
 
     // The rows waiting for the server, read the way the table object reads them.

@@ -232,6 +232,38 @@ private slots:
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
 
+    // A file whose day's and items' indexes were made with fewer fields gets
+    // them again with the fields the till's closing figures add up, once:
+    // the next start finds nothing to do.
+    void indexesOfAnEarlierFormAreBuiltAgain()
+    {
+        QFile::remove(file());
+        {
+            StoreFile store(file());
+            store.run({u"DROP INDEX Sales_Date"_s, u"CREATE INDEX \"Sales_Date\" ON \"Sales\" (date(\"DateTime\"))"_s,
+                       u"DROP INDEX SaleItems_Invoice"_s,
+                       u"CREATE INDEX \"SaleItems_Invoice\" ON \"SaleItems\" (\"Invoice\")"_s,
+                       u"INSERT INTO Sales (Invoice, DateTime, NetSale, WorkInProgress) VALUES "
+                       "('2403000001', '2024-03-11 10:00:00', 12.5, 0)"_s,
+                       u"INSERT INTO SaleItems (Invoice, ProductID, Quantity) VALUES ('2403000001', 'P1', 3)"_s});
+        }
+        TConfig config;
+        TDM dm(config, {}, &ShowInDialogs);
+        QVERIFY(env->dialogs().shownTexts().isEmpty());
+        const QString definitions = u"SELECT sql FROM sqlite_master WHERE name IN ('Sales_Date', 'SaleItems_Invoice') "
+                                    "ORDER BY name"_s;
+        QCOMPARE(rowTexts(dm.DB(), definitions),
+                 (QStringList{u"CREATE INDEX \"SaleItems_Invoice\" ON \"SaleItems\" (\"Invoice\", \"ProductID\", "
+                              "\"Quantity\")"_s,
+                              u"CREATE INDEX \"Sales_Date\" ON \"Sales\" (date(\"DateTime\"), \"WorkInProgress\", "
+                              "\"PaymentType\", \"NetSale\", \"Discount\", \"Coupon\", \"Tax\", \"Invoice\")"_s}));
+        QCOMPARE(rowTexts(dm.DB(), u"SELECT Invoice, Quantity FROM Sales JOIN SaleItems USING (Invoice) WHERE "
+                                   "date(DateTime) = '2024-03-11'"_s),
+                 QStringList{u"2403000001|3"_s});
+        QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QVERIFY(!Upgrade::addMissingIndexes(dm.DB()));
+    }
+
     void otherVersionsAreLeftAlone()
     {
         {

@@ -28,3 +28,6 @@ private:
 // The steps of the engine's plan for a statement, one line each
 // ("SEARCH Sales USING INDEX Sales_Date (<expr>=?)").
 QStringList QueryPlan(const QSqlDatabase &db, const QString &statement);
+// Whether the engine's program for a statement takes values from the rows
+// of the table itself, rather than only from its indexes.
+bool ReadsTableRows(const QSqlDatabase &db, const QString &statement, const QString &table);
