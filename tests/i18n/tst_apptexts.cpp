@@ -1,4 +1,5 @@
 #include "app/Secure.h"
+#include "app/fAbout.h"
 #include "app/fLogin.h"
 #include "app/fMain.h"
 #include "app/fNewPassword.h"
@@ -115,6 +116,7 @@ private slots:
         QTest::newRow("new password") << madeWith<TfrmNewPassword>() << u"Nouveau mot de passe"_s;
         QTest::newRow("options") << madeWith<TfrmOptions>() << u"Configuration de Kestrelvane Point de vente"_s;
         QTest::newRow("data folder") << madeWith<TfrmDataMissing>(u"/srv/shop/"_s) << u"Donn\u00e9es manquantes"_s;
+        QTest::newRow("about box") << madeWith<TAboutBox>() << u"\u00c0 propos de Kestrelvane Point de vente"_s;
     }
 
     void eachScreenIsTranslatedByTheShippedFile()
