@@ -13,11 +13,11 @@
 
 #include "Modal.h"
 #include "ScreenDriver.h"
+#include "ShippedLanguage.h"
 #include "StoreFixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,11 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString shippedFrench()
-{
-    return QCoreApplication::applicationDirPath() + u"/French.lng"_s;
-}
 
 // A store, its configuration with a language chosen in the per-user
 // settings, and the security switch the control panel and the options read.
@@ -128,9 +123,7 @@ private slots:
         const auto *language = screen->findChild<TLanguage *>(u"Language1"_s);
         QVERIFY(language);
         QCOMPARE(language->unresolvedPaths(), QStringList());
-        const IniFile french(shippedFrench());
-        for (const QString &path : language->properties())
-            QVERIFY2(!french.readString(u"Translations"_s, path, QString()).isEmpty(), qPrintable(path));
+        QCOMPARE(pathsWithoutShippedFrench(language->properties()), QStringList());
         QCOMPARE(screen->windowTitle(), frenchTitle);
     }
 

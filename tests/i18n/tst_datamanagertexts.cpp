@@ -1,6 +1,5 @@
 #include "app/HelpWindow.h"
 #include "config/Config.h"
-#include "config/IniFile.h"
 #include "datamanager/SearchDialogs.h"
 #include "datamanager/fTables.h"
 #include "i18n/Language.h"
@@ -10,11 +9,11 @@
 #include "widgets/RadioGroup.h"
 
 #include "DemoStore.h"
+#include "ShippedLanguage.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -86,11 +85,6 @@ QString shownText(const QWidget &screen, const QString &name)
     return u"(no text shown by %1)"_s.arg(name);
 }
 
-QString shippedLanguageFile()
-{
-    return QCoreApplication::applicationDirPath() + u"/French.lng"_s;
-}
-
 } // namespace
 
 // The data manager, its find and replace boxes, the report preview and
@@ -144,9 +138,7 @@ private slots:
         QCOMPARE(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
         const QStringList unresolved = language->unresolvedPaths();
         QVERIFY2(unresolved.size() == screenCase.unresolved, qPrintable(unresolved.join(u", "_s)));
-        const IniFile french(shippedLanguageFile());
-        for (const QString &path : paths)
-            QVERIFY2(!french.readString(u"Translations"_s, path, QString()).isEmpty(), qPrintable(path));
+        QCOMPARE(pathsWithoutShippedFrench(paths), QStringList());
     }
 
     // Beyond its designed 112 paths the data manager lists the caption of
@@ -176,8 +168,7 @@ private slots:
     {
         QFETCH(int, row);
         const ScreenCase &screenCase = screenCases().at(row);
-        TConfig::instance().ProgramPath = QCoreApplication::applicationDirPath() + u'/';
-        TConfig::instance().Language = u"French"_s;
+        chooseShippedFrench(TConfig::instance());
         const std::unique_ptr<QWidget> screen = makeScreen(row);
         QCOMPARE(screen->windowTitle(), screenCase.frenchTitle);
         QCOMPARE(shownText(*screen, screenCase.probe), screenCase.probeText);

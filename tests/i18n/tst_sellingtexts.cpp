@@ -1,5 +1,4 @@
 #include "config/Config.h"
-#include "config/IniFile.h"
 #include "i18n/Language.h"
 #include "selling/fCustHist.h"
 #include "selling/fRefunds.h"
@@ -14,9 +13,9 @@
 #include "widgets/HeadedGrid.h"
 #include "widgets/MFStringGrid.h"
 
+#include "ShippedLanguage.h"
 #include "StoreFixture.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -54,21 +53,13 @@ const QMap<QString, ScreenFactory> &screenFactories()
     return factories;
 }
 
-// The language file the build puts beside the program.
-QString shippedFrench(const QString &path)
-{
-    const IniFile file(QCoreApplication::applicationDirPath() + u"/French.lng"_s);
-    return file.readString(u"Translations"_s, path, QString());
-}
-
 // A store with French chosen, the shipped file beside the program.
 class FrenchStore : public StoreFixture
 {
 public:
     FrenchStore()
     {
-        config().ProgramPath = QCoreApplication::applicationDirPath() + u'/';
-        config().Language = u"French"_s;
+        chooseShippedFrench(config());
     }
 };
 
@@ -119,10 +110,9 @@ private slots:
         const auto *language = window->findChild<TLanguage *>(u"Language1"_s);
         QVERIFY(language);
         QCOMPARE(language->unresolvedPaths(), QStringList());
-        for (const QString &path : language->properties()) {
+        for (const QString &path : language->properties())
             QVERIFY2(path.startsWith(screen + u'.'), qPrintable(path));
-            QVERIFY2(!shippedFrench(path).isEmpty(), qPrintable(u"No French text for "_s + path));
-        }
+        QCOMPARE(pathsWithoutShippedFrench(language->properties()), QStringList());
         QCOMPARE(window->windowTitle(), frenchTitle);
 
         // A translated hint still names the key the button has.
@@ -142,13 +132,13 @@ private slots:
         TfrmSale sale;
         const auto *print = sale.findChild<QToolButton *>(u"btnPrint"_s);
         QVERIFY(print);
-        QCOMPARE(print->toolTip(), shippedFrench(u"frmSale.btnPrint.Hint"_s));
+        QCOMPARE(print->toolTip(), shippedFrenchText(u"frmSale.btnPrint.Hint"_s));
         QCOMPARE(sale.findChild<TMFStringGrid *>(u"AdvStringGrid1"_s)->columnTitles(),
-                 TLanguage::splitItems(shippedFrench(u"frmSale.AdvStringGrid1.ColumnTitles"_s), u";"_s));
+                 TLanguage::splitItems(shippedFrenchText(u"frmSale.AdvStringGrid1.ColumnTitles"_s), u";"_s));
         TfrmEndOfWeek week;
         const auto *grid = week.findChild<THeadedGrid *>(u"sgWeeklySales"_s);
         QCOMPARE(grid->rowTitles(),
-                 TLanguage::splitItems(shippedFrench(u"frmEndOfWeek.sgWeeklySales.RowTitles"_s), u";"_s));
+                 TLanguage::splitItems(shippedFrenchText(u"frmEndOfWeek.sgWeeklySales.RowTitles"_s), u";"_s));
         QCOMPARE(grid->cellText(0, 0), QString());
     }
 
