@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -107,7 +108,12 @@ struct SignificantDigits {
 SignificantDigits significantDigits(double value)
 {
     // "d.dddddddddddddde+XX": correctly rounded from the binary value.
-    const QString scientific = QString::number(std::fabs(value), 'e', 14);
+    // The standard conversion is exact like Qt's and much quicker, which the
+    // till's figures, written by the dozen, feel.
+    std::array<char, 32> buffer{};
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific, 14);
+    const QString scientific = QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
     const qsizetype e = scientific.indexOf(u'e');
     SignificantDigits result;
     result.negative = std::signbit(value) && value != 0;

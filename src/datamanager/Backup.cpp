@@ -192,7 +192,9 @@ QString restoreData(TDM &dm, TConfig &config, const QString &archive)
             throw;
         return u"Could not close database, data files may be open."_s;
     }
-    // Screens opened from now on read the restored tables.
+    // A backup made by an earlier version is brought up to this one, as the
+    // next start would; screens opened from now on read the restored tables.
+    dm.UpgradeDatabase();
     for (TTable *table : dm.tables())
         table->close();
     restoreOptions(config, unpacked.options);

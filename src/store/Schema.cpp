@@ -1,5 +1,6 @@
 #include "store/Schema.h"
 
+#include "store/DayTotals.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
@@ -450,6 +451,7 @@ void createDatabase(const QSqlDatabase &db)
         createVersionTable(db);
         for (const QString &name : tableNames())
             buildTable(db, name, Version1_1);
+        DayTotals::create(db);
     });
 }
 

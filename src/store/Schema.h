@@ -78,7 +78,7 @@ void stampVersion(const QSqlDatabase &db, const QString &table, SchemaVersion ve
 
 // Builds one table at the given version (stamping versioned tables), in one transaction.
 void createTable(const QSqlDatabase &db, const QString &name, SchemaVersion version = Version1_1);
-// Builds every table at 1.1 and the version table, in one transaction.
+// Builds every table at 1.1, the version table and the day totals, in one transaction.
 void createDatabase(const QSqlDatabase &db);
 
 } // namespace Schema

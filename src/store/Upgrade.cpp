@@ -1,6 +1,7 @@
 #include "store/Upgrade.h"
 
 #include "platform/WaitCursor.h"
+#include "store/DayTotals.h"
 #include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
@@ -149,6 +150,22 @@ bool addMissingIndexes(const QSqlDatabase &db)
     // Looked for again under the lock: another till may have added them meanwhile.
     for (const MissingIndex &missing : missingIndexes(db))
         replaceIndex(db, missing);
+    transaction.commit();
+    return true;
+}
+
+bool addDayTotals(const QSqlDatabase &db)
+{
+    const bool hasSales = Maintenance::tableExists(db, u"Sales"_s) && Maintenance::tableExists(db, u"SaleItems"_s);
+    if (!hasSales || DayTotals::isCurrent(db))
+        return false;
+    const WaitCursor counting;
+    Transaction transaction(db, DayTotals::TableName);
+    // Another till may have built them while this one waited for the lock.
+    if (DayTotals::isCurrent(db))
+        return false;
+    DayTotals::drop(db);
+    DayTotals::create(db);
     transaction.commit();
     return true;
 }

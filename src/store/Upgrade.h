@@ -18,4 +18,10 @@ bool upgradeTable(const QSqlDatabase &db, const QString &table);
 // EDBEngineError (AccessDenied while another program holds the file).
 bool addMissingIndexes(const QSqlDatabase &db);
 
+// Builds the day totals and their triggers, adding up every sale already
+// stored, in one transaction, when the file lacks them or holds them in
+// another form. Returns whether they were built; raises
+// EDBEngineError (AccessDenied while another program holds the file).
+bool addDayTotals(const QSqlDatabase &db);
+
 } // namespace Upgrade

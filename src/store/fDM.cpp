@@ -185,6 +185,7 @@ void TDM::UpgradeDatabase()
     for (const QString &name : Schema::versionedTables())
         upgradeStep([this, &name] { Upgrade::upgradeTable(DB(), name); });
     upgradeStep([this] { Upgrade::addMissingIndexes(DB()); });
+    upgradeStep([this] { Upgrade::addDayTotals(DB()); });
     if (accessDenied) {
         tellUser(u"Database Update Failed. This new version requires database updates. Make sure no one else is "
                  "using the software and restart."_s);

@@ -3,48 +3,36 @@
 #include "config/TextHelpers.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
-#include "store/Transaction.h"
 #include "store/fDM.h"
 #include "till/TillReport.h"
 #include "till/TillText.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-// What a customer paid for a sale: NetSale is the subtotal before the
-// discount (a fraction) and the coupon (an amount); the tax comes on top.
-const QString PaidForSale =
-    u"Sales.[NetSale] * (1 - COALESCE(Sales.[Discount], 0)) - COALESCE(Sales.[Coupon], 0) + COALESCE(Sales.[Tax], 0)"_s;
-
-const QString CustomersAndSales =
-    u"SELECT Count(Sales.[Invoice]) AS CustCount, Sum(Sales.[NetSale]) AS Sales FROM Sales WHERE "
-    "((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE)=?)"_s;
-const QString Items =
-    u"SELECT Sum([SaleItems].Quantity) AS Items FROM Sales INNER JOIN [SaleItems] ON Sales.[Invoice] = "
-    "[SaleItems].[Invoice] WHERE (((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE)=?))"_s;
-// Amount is what the goods came back at, Tax the tax handed back with it.
-const QString RefundsOfTheDay =
-    u"SELECT Sum(Refunds.Amount) AS Refunds, Sum(Refunds.Amount + COALESCE(Refunds.Tax, 0)) AS PaidBack FROM Refunds "
-    "WHERE (CAST([DateTime] AS DATE)=?)"_s;
-// Work in progress has not been paid: it counts under no payment type.
-// Each type comes with its name, looked up once the day's rows are summed.
-const QString SalesByPaymentType =
-    u"SELECT ByType.*, PaymentTypes.[PaymentType] AS TypeName FROM (SELECT Sales.[PaymentType], "
-    "Sum(Sales.[NetSale]) AS Sales, Sum("_s + PaidForSale
-    + u") AS Paid FROM Sales WHERE ((Sales.WorkInProgress)=False) AND (CAST([DateTime] AS DATE)=?) "
-      "GROUP BY Sales.[PaymentType]) AS ByType LEFT JOIN PaymentTypes ON PaymentTypes.[ID] = ByType.[PaymentType]"_s;
-const QString CashCountOfTheDay = u"SELECT CashCount FROM CashCount WHERE CountDate = ?"_s;
-const QString PaidOutsOfTheDay =
-    u"SELECT Sum(PaidOuts.Amount) AS PaidOuts FROM PaidOuts WHERE (CAST([DateTime] AS DATE)=?)"_s;
+// The day's figures in one statement, read at one moment: a row for each
+// payment type of the day's completed sales, as the store keeps them added
+// up in DayTotals (work in progress has not been paid, so it counts
+// nowhere), named by its type, each row carrying the figures of the whole
+// day; one row with no type when nothing was sold. Amount is what refunded
+// goods came back at, Tax the tax handed back with it; a day has one cash
+// count at most.
+const QString DayFigures =
+    u"SELECT (SELECT Sum(Refunds.Amount) FROM Refunds WHERE (CAST([DateTime] AS DATE)=?)) AS Refunds, "
+    "(SELECT Sum(Refunds.Amount + COALESCE(Refunds.Tax, 0)) FROM Refunds WHERE (CAST([DateTime] AS DATE)=?)) "
+    "AS PaidBack, "
+    "(SELECT Sum(PaidOuts.Amount) FROM PaidOuts WHERE (CAST([DateTime] AS DATE)=?)) AS PaidOuts, "
+    "EXISTS (SELECT * FROM CashCount WHERE CountDate = ?) AS CashCounted, "
+    "(SELECT CashCount FROM CashCount WHERE CountDate = ?) AS CashCount, "
+    "ByType.CustCount, ByType.Sales, ByType.Paid, ByType.Items, PaymentTypes.[PaymentType] AS TypeName "
+    "FROM (SELECT 1) AS Today LEFT JOIN (SELECT PaymentType, Customers AS CustCount, "
+    "CASE WHEN SalesCounted > 0 THEN Sales END AS Sales, Paid, CASE WHEN ItemsCounted > 0 THEN Items END AS Items "
+    "FROM DayTotals WHERE (Day = ?) AND (SaleCount > 0)) AS ByType ON 1 "
+    "LEFT JOIN PaymentTypes ON PaymentTypes.[ID] = ByType.[PaymentType]"_s;
 
 const QStringList CardTypes{u"Visa"_s, u"MC"_s, u"Amex"_s, u"Debit"_s};
-
-TQuery openQuery(TDM &dm, const QString &statement, const QDate &day)
-{
-    TQuery query(dm.DB(), statement, {day});
-    query.open();
-    return query;
-}
 
 QString *paymentTypeBox(EndOfDayFigures &figures, const QString &name)
 {
@@ -62,10 +50,17 @@ QString *paymentTypeBox(EndOfDayFigures &figures, const QString &name)
 
 // Each payment type's sales go to the box of its name, letter case
 // counting; the paid amounts add up to what the till and the terminal took.
-void readPaymentTypes(TDM &dm, const QDate &day, EndOfDayFigures &figures)
+void readSales(const QList<TRecord> &byType, EndOfDayFigures &figures)
 {
-    const TQuery byType = openQuery(dm, SalesByPaymentType, day);
-    for (const TRecord &row : byType.rows()) {
+    int customers = 0;
+    std::optional<double> sales;
+    std::optional<qint64> items;
+    for (const TRecord &row : byType) {
+        customers += row.asInteger(u"CustCount"_s);
+        if (!row.value(u"Sales"_s).isNull())
+            sales = sales.value_or(0) + row.asFloat(u"Sales"_s);
+        if (!row.value(u"Items"_s).isNull())
+            items = items.value_or(0) + row.value(u"Items"_s).toLongLong();
         const QString name = row.value(u"TypeName"_s).toString();
         const double paid = row.asFloat(u"Paid"_s);
         figures.tillShouldHold += paid;
@@ -74,14 +69,9 @@ void readPaymentTypes(TDM &dm, const QDate &day, EndOfDayFigures &figures)
         if (QString *box = paymentTypeBox(figures, name))
             *box = ShownValue(row.value(u"Sales"_s));
     }
-}
-
-void readCashCount(TDM &dm, const QDate &day, EndOfDayFigures &figures)
-{
-    const TQuery count = openQuery(dm, CashCountOfTheDay, day);
-    figures.cashCounted = !count.isEmpty();
-    if (figures.cashCounted)
-        figures.CashCount = ShownValue(count.value(u"CashCount"_s));
+    figures.TotalCustomers = QString::number(customers);
+    figures.TotalSales = sales ? GeneralNumberText(*sales) : QString();
+    figures.TotalItems = items ? QString::number(*items) : QString();
 }
 
 void deriveRatios(EndOfDayFigures &figures)
@@ -117,17 +107,17 @@ EndOfDayFigures GatherEndOfDay(TDM &dm, const QDate &day, double tillFloat)
     figures.LessFloat = GeneralNumberText(tillFloat);
     dm.OpenTable(dm.tblCashCount);
     dm.OpenTable(dm.tblPaymentTypes);
-    const ReadSnapshot sameMoment(dm.DB());
-    const TQuery customers = openQuery(dm, CustomersAndSales, day);
-    figures.TotalCustomers = ShownValue(customers.value(u"CustCount"_s));
-    figures.TotalSales = ShownValue(customers.value(u"Sales"_s));
-    figures.TotalItems = ShownValue(openQuery(dm, Items, day).value(u"Items"_s));
-    const TQuery refunds = openQuery(dm, RefundsOfTheDay, day);
-    figures.Refunds = ShownValue(refunds.value(u"Refunds"_s));
-    readPaymentTypes(dm, day, figures);
-    figures.PaidOuts = ShownValue(openQuery(dm, PaidOutsOfTheDay, day).value(u"PaidOuts"_s));
-    figures.tillShouldHold -= refunds.value(u"PaidBack"_s).toDouble() + money(figures.PaidOuts);
-    readCashCount(dm, day, figures);
+    // Every mark of the statement asks for the day.
+    TQuery query(dm.DB(), DayFigures, QVariantList(DayFigures.count(u'?'), day));
+    query.open();
+    const TRecord &wholeDay = query.rows().first();
+    figures.Refunds = ShownValue(wholeDay.value(u"Refunds"_s));
+    figures.PaidOuts = ShownValue(wholeDay.value(u"PaidOuts"_s));
+    readSales(query.rows(), figures);
+    figures.tillShouldHold -= wholeDay.asFloat(u"PaidBack"_s) + money(figures.PaidOuts);
+    figures.cashCounted = wholeDay.asInteger(u"CashCounted"_s) > 0;
+    if (figures.cashCounted)
+        figures.CashCount = ShownValue(wholeDay.value(u"CashCount"_s));
     deriveRatios(figures);
     return figures;
 }

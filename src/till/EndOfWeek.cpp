@@ -3,13 +3,13 @@
 #include "config/TextHelpers.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
-#include "store/Transaction.h"
 #include "store/fDM.h"
 #include "till/TillReport.h"
 #include "till/TillText.h"
 #include "till/TillWeek.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,24 +17,17 @@ namespace {
 enum Column { SalesColumn = 1, CustomersColumn = 2, ItemsColumn = 3 };
 constexpr int TotalsRow = 8;
 
-// Each statement counts the week that ends on the Sunday shown, Monday first.
-// A week has one date per weekday, so the rows are grouped by their date:
-// the date index gives them in that order, with no sorting.
-const QString SalesPerWeekday =
-    u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count(Sales.[Invoice]) AS CustCount, "
-    "Sum(Sales.[NetSale]) AS Sales FROM Sales WHERE ((Sales.WorkInProgress)=False) AND "
-    "(CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
-const QString RefundsPerWeekday =
-    u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Count([Invoice]) AS CustCount, Sum(Amount) AS Sales "
+// The week's figures in one statement, read at one moment: a row for each
+// day of the week that ends on the Sunday shown, Monday first, with its
+// sales as the store keeps them added up in DayTotals, and a row for each
+// day's refunds. A refund lowers the sold quantity itself, so the pieces
+// are those the customers kept: nothing is taken off them again.
+const QString WeekFigures =
+    u"SELECT 'Sales' AS Kind, EXTRACT( DAYOFWEEK FROM DayTotals.Day) AS Weekday, Sum(Customers) AS CustCount, "
+    "Sum(CASE WHEN SalesCounted > 0 THEN Sales END) AS Amount, Sum(CASE WHEN ItemsCounted > 0 THEN Items END) "
+    "AS Items FROM DayTotals WHERE (DayTotals.Day BETWEEN ? AND ?) AND (SaleCount > 0) GROUP BY DayTotals.Day "
+    "UNION ALL SELECT 'Refunds', EXTRACT( DAYOFWEEK FROM DateTime), Count([Invoice]), Sum(Amount), NULL "
     "FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
-// A refund lowers the sold quantity itself, so the quantities are the
-// pieces the customers kept: nothing is taken off them again.
-const QString ItemsPerWeekday =
-    u"SELECT EXTRACT( DAYOFWEEK FROM DateTime) AS Day, Sum([SaleItems].Quantity) AS Items FROM Sales "
-    "INNER JOIN [SaleItems] ON Sales.[Invoice] = [SaleItems].[Invoice] WHERE ((Sales.WorkInProgress)=False) "
-    "AND (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
-const QString RefundTotal =
-    u"SELECT Sum(Refunds.Amount) AS Refund FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?)"_s;
 
 int wholePart(const QString &text)
 {
@@ -69,52 +62,52 @@ QStringList EndOfWeekRowHeadings()
 
 namespace {
 
-class WeekQueries
+using WeekRows = QList<TRecord>;
+
+WeekRows readWeek(TDM &dm, const QDate &weekEnding)
 {
-public:
-    WeekQueries(TDM &dm, const QDate &weekEnding)
-        : m_dm(dm)
-        , m_week{WeekStart(weekEnding), weekEnding}
-    {
-    }
+    // Every BETWEEN of the statement asks for the week's first and last day.
+    QVariantList week;
+    for (qsizetype between = WeekFigures.count(u"BETWEEN"_s); between > 0; --between)
+        week << WeekStart(weekEnding) << weekEnding;
+    TQuery query(dm.DB(), WeekFigures, week);
+    query.open();
+    return query.rows();
+}
 
-    QList<TRecord> rows(const QString &statement) const
-    {
-        TQuery query(m_dm.DB(), statement, m_week);
-        query.open();
-        return query.rows();
-    }
-
-private:
-    TDM &m_dm;
-    QVariantList m_week;
-};
-
-void readSales(const WeekQueries &week, TextGrid &grid)
+template <typename Use>
+void forEachOfKind(const WeekRows &week, const QString &kind, Use use)
 {
-    for (const TRecord &row : week.rows(SalesPerWeekday)) {
-        const int day = row.asInteger(u"Day"_s);
-        grid.setCell(SalesColumn, day, ShownValue(row.value(u"Sales"_s)));
-        grid.setCell(CustomersColumn, day, ShownValue(row.value(u"CustCount"_s)));
+    for (const TRecord &row : week) {
+        if (row.value(u"Kind"_s).toString() == kind)
+            use(row, row.asInteger(u"Weekday"_s));
     }
 }
 
-// A refund counts off its amount and one customer on the day it was made.
-void subtractRefunds(const WeekQueries &week, TextGrid &grid)
+void readSales(const WeekRows &week, TextGrid &grid)
 {
-    for (const TRecord &row : week.rows(RefundsPerWeekday)) {
-        const int day = row.asInteger(u"Day"_s);
-        grid.setCell(SalesColumn, day,
-                     GeneralNumberText(LenientNumber(grid.cell(SalesColumn, day)) - row.asFloat(u"Sales"_s)));
+    forEachOfKind(week, u"Sales"_s, [&grid](const TRecord &row, int day) {
+        grid.setCell(SalesColumn, day, ShownValue(row.value(u"Amount"_s)));
+        grid.setCell(CustomersColumn, day, ShownValue(row.value(u"CustCount"_s)));
+        grid.setCell(ItemsColumn, day, ShownValue(row.value(u"Items"_s)));
+    });
+}
+
+// A refund counts off its amount and one customer on the day it was made;
+// the week's refunds add up to the refund total, empty when there was none.
+void subtractRefunds(const WeekRows &week, EndOfWeekFigures &figures)
+{
+    TextGrid &grid = figures.grid;
+    std::optional<double> refunded;
+    forEachOfKind(week, u"Refunds"_s, [&grid, &refunded](const TRecord &row, int day) {
+        const double amount = row.asFloat(u"Amount"_s);
+        if (!row.value(u"Amount"_s).isNull())
+            refunded = refunded.value_or(0) + amount;
+        grid.setCell(SalesColumn, day, GeneralNumberText(LenientNumber(grid.cell(SalesColumn, day)) - amount));
         grid.setCell(CustomersColumn, day,
                      QString::number(wholePart(grid.cell(CustomersColumn, day)) - row.asInteger(u"CustCount"_s)));
-    }
-}
-
-void readItems(const WeekQueries &week, TextGrid &grid)
-{
-    for (const TRecord &row : week.rows(ItemsPerWeekday))
-        grid.setCell(ItemsColumn, row.asInteger(u"Day"_s), ShownValue(row.value(u"Items"_s)));
+    });
+    figures.RefundsThisWeek = refunded ? GeneralNumberText(*refunded) : QString();
 }
 
 void addTotals(EndOfWeekFigures &figures)
@@ -143,13 +136,9 @@ EndOfWeekFigures GatherEndOfWeek(TDM &dm, const QDate &today)
     EndOfWeekFigures figures;
     figures.weekEnding = WeekEnding(today);
     writeHeadings(figures.grid);
-    const WeekQueries week(dm, figures.weekEnding);
-    const ReadSnapshot sameMoment(dm.DB());
+    const WeekRows week = readWeek(dm, figures.weekEnding);
     readSales(week, figures.grid);
-    subtractRefunds(week, figures.grid);
-    readItems(week, figures.grid);
-    const QList<TRecord> refunds = week.rows(RefundTotal);
-    figures.RefundsThisWeek = refunds.isEmpty() ? QString() : ShownValue(refunds.first().value(u"Refund"_s));
+    subtractRefunds(week, figures);
     addTotals(figures);
     return figures;
 }

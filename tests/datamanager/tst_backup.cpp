@@ -8,6 +8,7 @@
 #include "datamanager/Backup.h"
 #include "datamanager/ScheduledBackup.h"
 #include "store/DataFiles.h"
+#include "store/DayTotals.h"
 #include "store/EngineError.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
@@ -242,6 +243,21 @@ private slots:
         QCOMPARE(restoreData(*dm, *config, dataFolder() + u"Backup/before-restore-2024-03-15_14-06-09.zip"_s),
                  u"Data restored."_s);
         QCOMPARE(customers(), 0);
+    }
+
+    // A backup made before the day totals were kept is brought up to this
+    // version as it is restored, so the closing figures can read them at once.
+    void aBackupOfAnEarlierStoreGetsTheDayTotals()
+    {
+        DayTotals::drop(dm->DB());
+        Sql::run(dm->DB(), u"INSERT INTO Sales (Invoice, DateTime, NetSale, WorkInProgress) VALUES "
+                           "('1', '2024-03-15T09:00:00', 10, 0), ('2', '2024-03-15T10:00:00', 20, 0)"_s);
+        const QString archive = backUp();
+        env->clock().current = env->clock().current.addSecs(60);
+        QCOMPARE(restoreData(*dm, *config, archive), u"Data restored."_s);
+        QVERIFY(DayTotals::isCurrent(dm->DB()));
+        QCOMPARE(Sql::scalar(dm->DB(), u"SELECT sum(SaleCount) || ' ' || sum(Sales) FROM DayTotals"_s).toString(),
+                 u"2 30.0"_s);
     }
 
     // A damaged store is what a restore is most needed for: it is kept as it

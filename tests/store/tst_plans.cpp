@@ -1,8 +1,10 @@
 #include "StatementTrace.h"
 #include "StoreFixture.h"
 
+#include "store/DayTotals.h"
 #include "store/Dialect.h"
 #include "store/Lookups.h"
+#include "store/Schema.h"
 #include "store/Stock.h"
 #include "store/Sql.h"
 #include "store/fDM.h"
@@ -36,18 +38,6 @@ QStringList tablesReadWhole(const QString &statement, const QStringList &plan)
 QString described(const QString &statement, const QStringList &plan)
 {
     return statement + u"\n  "_s + plan.join(u"\n  "_s);
-}
-
-// The statements that read the sales.
-QStringList overTheSales(const QStringList &statements)
-{
-    static const QRegularExpression sales(u"FROM \"?Sales\\b"_s);
-    QStringList over;
-    for (const QString &statement : statements) {
-        if (sales.match(statement).hasMatch())
-            over.append(statement);
-    }
-    return over;
 }
 
 } // namespace
@@ -193,33 +183,33 @@ private slots:
         verifyUsesIndexes(TranslateDialect(statement), indexes, wholeReads);
     }
 
-    // The till's closing figures, as the code asks for them. Each statement
-    // over the sales takes the day's or the week's range of the date index
-    // and the sold quantities from the items' index alone; the day's sums
-    // come from the date index without reading the sales themselves, and the
-    // week's rows come grouped in the index's order, with no sorting.
-    void theClosingFiguresReadTheIndexes()
+    // The till's closing figures, as the code asks for them: one statement
+    // for the day and one for the week, reading the day totals the store
+    // keeps through their index, never the sales or their lines, and
+    // sorting nothing.
+    void theClosingFiguresReadTheDayTotals()
     {
         TDM &dm = store->dm();
         StatementTrace trace(dm.DB());
         GatherEndOfDay(dm, QDate(2024, 3, 15), 100);
-        const QStringList day = overTheSales(trace.reads());
+        const QStringList day = trace.reads().filter(u"FROM DayTotals"_s);
         trace.clear();
         GatherEndOfWeek(dm, QDate(2024, 3, 15));
-        const QStringList week = overTheSales(trace.reads());
-        QCOMPARE(day.size(), 3);
-        QCOMPARE(week.size(), 2);
+        const QStringList week = trace.reads().filter(u"FROM DayTotals"_s);
+        QCOMPARE(day.size(), 1);
+        QCOMPARE(week.size(), 1);
         for (const QString &statement : day + week) {
             const QStringList plan = planOf(statement);
             const QString steps = plan.join(u'\n');
-            QVERIFY2(steps.contains(u"INDEX Sales_Date (<expr>"_s), qPrintable(described(statement, plan)));
+            QVERIFY2(steps.contains(u"SEARCH DayTotals USING INDEX DayTotals_Day (Day"_s),
+                     qPrintable(described(statement, plan)));
             QVERIFY2(!steps.contains(u"TEMP B-TREE"_s), qPrintable(described(statement, plan)));
-            QVERIFY2(!steps.contains(u"SCAN Sales"_s), qPrintable(described(statement, plan)));
-            QVERIFY2(!ReadsTableRows(dm.DB(), statement, u"SaleItems"_s), qPrintable(described(statement, plan)));
-        }
-        for (const QString &statement : day) {
-            const QStringList plan = planOf(statement);
+            for (const QString &scanned : tablesReadWhole(statement, plan)) {
+                const bool storeTable = Schema::tableNames().contains(scanned) || scanned == DayTotals::TableName;
+                QVERIFY2(!storeTable, qPrintable(described(statement, plan)));
+            }
             QVERIFY2(!ReadsTableRows(dm.DB(), statement, u"Sales"_s), qPrintable(described(statement, plan)));
+            QVERIFY2(!ReadsTableRows(dm.DB(), statement, u"SaleItems"_s), qPrintable(described(statement, plan)));
         }
     }
 

@@ -146,7 +146,7 @@ private slots:
         countTheTill({{u"x100"_s, u"1"_s}, {u"x20"_s, u"1"_s}, {u"x25c"_s, u"1"_s}, {u"x10c"_s, u"1"_s},
                       {u"x1c"_s, u"3"_s}});
         EndOfDayScreen screen;
-        QVERIFY(till->env().dialogs().shown.isEmpty());
+        QVERIFY2(till->env().dialogs().shown.isEmpty(), qPrintable(till->env().dialogs().shownTexts().join(u"\n"_s)));
         QCOMPARE(boxTexts(screen, figureBoxes),
                  (QStringList{u"4"_s, u"57.6125"_s, u"5"_s, u"1.25"_s, u"239.95"_s, u"9.5"_s, u"12.25"_s,
                               u"218.2"_s, u"40"_s, u"100"_s, u"65"_s, u"0"_s, u"34.95"_s, u"120.38"_s,
