@@ -48,19 +48,20 @@ QString *paymentTypeBox(EndOfDayFigures &figures, const QString &name)
     return nullptr;
 }
 
-// Each payment type's sales go to the box of its name, letter case
-// counting; the paid amounts add up to what the till and the terminal took.
+// The day's customers, sales and pieces add up over its payment types;
+// each type's sales go to the box of its name, letter case counting; the
+// paid amounts add up to what the till and the terminal took.
 void readSales(const QList<TRecord> &byType, EndOfDayFigures &figures)
 {
     int customers = 0;
     std::optional<double> sales;
-    std::optional<qint64> items;
+    std::optional<double> items;
     for (const TRecord &row : byType) {
         customers += row.asInteger(u"CustCount"_s);
         if (!row.value(u"Sales"_s).isNull())
             sales = sales.value_or(0) + row.asFloat(u"Sales"_s);
         if (!row.value(u"Items"_s).isNull())
-            items = items.value_or(0) + row.value(u"Items"_s).toLongLong();
+            items = items.value_or(0) + row.asFloat(u"Items"_s);
         const QString name = row.value(u"TypeName"_s).toString();
         const double paid = row.asFloat(u"Paid"_s);
         figures.tillShouldHold += paid;
@@ -71,7 +72,7 @@ void readSales(const QList<TRecord> &byType, EndOfDayFigures &figures)
     }
     figures.TotalCustomers = QString::number(customers);
     figures.TotalSales = sales ? GeneralNumberText(*sales) : QString();
-    figures.TotalItems = items ? QString::number(*items) : QString();
+    figures.TotalItems = items ? GeneralNumberText(*items) : QString();
 }
 
 void deriveRatios(EndOfDayFigures &figures)

@@ -1,6 +1,8 @@
 #include "config/Config.h"
 #include "selling/Refund.h"
 #include "selling/StoredDocument.h"
+#include "store/Sql.h"
+#include "store/fDM.h"
 #include "till/fCashCount.h"
 #include "till/fEndOfDay.h"
 
@@ -217,6 +219,16 @@ private slots:
         QCOMPARE(boxTexts(screen, {u"TotalCustomers"_s, u"TotalSales"_s, u"TotalItems"_s, u"AverageSale"_s,
                                    u"ItemRatio"_s, u"NetSales"_s, u"PaidOuts"_s}),
                  (QStringList{u"2"_s, u"40"_s, u"3"_s, u"17.5"_s, u"1.5"_s, u"35"_s, u""_s}));
+    }
+
+    // A quantity with a fraction (typed into the data manager) counts as it stands.
+    void aFractionOfAPieceCounts()
+    {
+        countTheTill({});
+        till->addSale({u"2403000001"_s, at(Friday, 9), 1, 10, 0, 0, 0, false, {{u"LUBE"_s, {1, 0}}, {u"TUBE26"_s, {2, 0}}}});
+        Sql::run(till->dm().DB(), u"UPDATE SaleItems SET Quantity = 1.5 WHERE ProductID = 'LUBE'"_s);
+        EndOfDayScreen screen;
+        QCOMPARE(screen.text(u"TotalItems"_s), u"3.5"_s);
     }
 
     void aDayWithoutSales()
