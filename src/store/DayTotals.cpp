@@ -72,6 +72,12 @@ QString shareValues(const Share &share, int sign)
     return u"(SELECT "_s + values.join(u", "_s) + share.source + u") AS \"Share\""_s;
 }
 
+// A sum as the table keeps it: money to nine decimals.
+QString keptSum(const QString &sum, const QString &value)
+{
+    return MoneySums.contains(sum) ? u"round("_s + value + u", 9)"_s : value;
+}
+
 const QString SameKey = u"\"DayTotals\".\"Day\" = \"Share\".\"Day\" AND \"DayTotals\".\"PaymentType\" IS "
                         "\"Share\".\"PaymentType\""_s;
 
@@ -81,11 +87,9 @@ const QString SameKey = u"\"DayTotals\".\"Day\" = \"Share\".\"Day\" AND \"DayTot
 QString addShare(const Share &share, int sign)
 {
     QStringList assignments;
-    for (const QString &sum : Sums) {
-        const QString added = column(Table, sum) + u" + "_s + column(u"\"Share\""_s, sum);
+    for (const QString &sum : Sums)
         assignments.append(Sql::quoted(sum) + u" = "_s
-                           + (MoneySums.contains(sum) ? u"round("_s + added + u", 9)"_s : added));
-    }
+                           + keptSum(sum, column(Table, sum) + u" + "_s + column(u"\"Share\""_s, sum)));
     const QString values = shareValues(share, sign);
     return u"UPDATE "_s + Table + u" SET "_s + assignments.join(u", "_s) + u" FROM "_s + values + u" WHERE "_s
            + SameKey + u"; INSERT INTO "_s + Table + u" SELECT * FROM "_s + values
@@ -135,18 +139,17 @@ QHash<QString, QString> heldObjects(const QSqlDatabase &db)
     return held;
 }
 
+// Adds up every sale stored, each as its share.
 void fill(const QSqlDatabase &db)
 {
-    const QString lines = u" FROM \"SaleItems\" WHERE \"SaleItems\".\"Invoice\" = \"Sales\".\"Invoice\")"_s;
+    const Share sale = saleShare(u"\"Sales\""_s);
+    QStringList sums;
+    for (qsizetype i = 0; i < Sums.size(); ++i)
+        sums.append(keptSum(Sums[i], u"sum("_s + sale.sums[i] + u')'));
     Sql::run(db,
-             u"INSERT INTO "_s + Table
-                 + u" SELECT date(\"Sales\".\"DateTime\") AS \"Day\", \"Sales\".\"PaymentType\", count(*), "
-                   "count(\"Sales\".\"Invoice\"), round(COALESCE(sum(\"Sales\".\"NetSale\"), 0), 9), "
-                   "count(\"Sales\".\"NetSale\"), round(COALESCE(sum("_s
-                 + paidFor(u"\"Sales\""_s) + u"), 0), 9), COALESCE(sum((SELECT sum(\"SaleItems\".\"Quantity\")"_s
-                 + lines + u"), 0), COALESCE(sum((SELECT count(\"SaleItems\".\"Quantity\")"_s + lines
-                 + u"), 0) FROM \"Sales\" WHERE "_s + saleCounts(u"\"Sales\""_s)
-                 + u" GROUP BY \"Day\", \"Sales\".\"PaymentType\""_s,
+             u"INSERT INTO "_s + Table + u" SELECT "_s + sale.day + u" AS \"Day\", "_s + sale.paymentType + u", "_s
+                 + sums.join(u", "_s) + u" FROM \"Sales\""_s + sale.source + u" GROUP BY \"Day\", "_s
+                 + sale.paymentType,
              {}, TableName);
 }
 
@@ -196,14 +199,11 @@ bool isCurrent(const QSqlDatabase &db)
 
 void drop(const QSqlDatabase &db)
 {
-    QSqlQuery triggers = Sql::run(db, u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? "
-                                      "ESCAPE '\\'"_s,
-                                  QVariantList{QVariant(TableName + u"\\_%"_s)}, TableName);
-    QStringList names;
-    while (triggers.next())
-        names.append(triggers.value(0).toString());
-    for (const QString &name : names)
-        Sql::run(db, u"DROP TRIGGER "_s + Sql::quoted(name), {}, TableName);
+    const QHash<QString, QString> held = heldObjects(db);
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (it.value().startsWith(u"CREATE TRIGGER"_s))
+            Sql::run(db, u"DROP TRIGGER "_s + Sql::quoted(it.key()), {}, TableName);
+    }
     Sql::run(db, u"DROP TABLE IF EXISTS "_s + Sql::quoted(TableName), {}, TableName);
 }
 
