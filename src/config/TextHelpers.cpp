@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -15,10 +17,17 @@ bool isAsciiDigit(QChar ch)
     return ch >= u'0' && ch <= u'9';
 }
 
+// Asked for every number written or read; the system locale answers it
+// through a slow query, so the answer is kept until the default locale changes.
 QChar decimalSeparator()
 {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
+    thread_local std::optional<std::pair<QLocale, QChar>> known;
+    const QLocale current;
+    if (!known || known->first != current) {
+        const QString point = current.decimalPoint();
+        known.emplace(current, point.isEmpty() ? QChar(u'.') : point.front());
+    }
+    return known->second;
 }
 
 // The parts of a number text: sign, digits before and after the separator,
@@ -277,8 +286,18 @@ QString GeneralNumberText(double value)
         return nonFiniteText(value);
     if (value == 0)
         return QStringLiteral("0");
-    const SignificantDigits number = significantDigits(value);
     const QChar separator = decimalSeparator();
+    // Wherever the C form of 15 significant digits is fixed (exponents -4 to
+    // 14), it is this text, trailing zeros dropped; it is much quicker.
+    std::array<char, 32> buffer{};
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+    const std::string_view general(buffer.data(), written.ptr - buffer.data());
+    if (general.find('e') == std::string_view::npos) {
+        QString text = QString::fromLatin1(general);
+        return separator == u'.' ? text : text.replace(u'.', separator);
+    }
+    const SignificantDigits number = significantDigits(value);
     // Decided on the rounded digits, so 999999999999999.9 is written as 1E15.
     const bool useExponent = number.exponent < -5 || number.exponent >= 15;
     const QString text = useExponent ? exponentForm(number, separator) : fixedForm(number, separator);

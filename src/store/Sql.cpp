@@ -24,11 +24,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An empty date stays empty in the table rather than becoming empty text.
-template <typename DateOrTime>
-QVariant textOrNull(const DateOrTime &value, const QString &format)
+// ISO text through Qt's own ISO writer, which reads no locale: values are
+// bound by the dozen for each statement. It writes years 0 to 9999 only;
+// others take the pattern.
+QString dateText(const QDate &date)
 {
-    return value.isValid() ? QVariant(value.toString(format)) : QVariant();
+    return date.year() >= 0 && date.year() <= 9999 ? date.toString(Qt::ISODate) : date.toString(u"yyyy-MM-dd"_s);
+}
+
+QString timeText(const QTime &time)
+{
+    return time.toString(Qt::ISODate);
+}
+
+QString dateTimeText(const QDateTime &dateTime)
+{
+    return dateText(dateTime.date()) + u' ' + timeText(dateTime.time());
+}
+
+// An empty date stays empty in the table rather than becoming empty text.
+template <typename DateOrTime, typename Text>
+QVariant textOrNull(const DateOrTime &value, Text text)
+{
+    return value.isValid() ? QVariant(text(value)) : QVariant();
 }
 
 // Enough for every statement the program writes; statements typed by users
@@ -270,11 +288,11 @@ QVariant storedValue(const QVariant &value)
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QDate:
-        return textOrNull(value.toDate(), u"yyyy-MM-dd"_s);
+        return textOrNull(value.toDate(), dateText);
     case QMetaType::QTime:
-        return textOrNull(value.toTime(), u"hh:mm:ss"_s);
+        return textOrNull(value.toTime(), timeText);
     case QMetaType::QDateTime:
-        return textOrNull(value.toDateTime(), u"yyyy-MM-dd hh:mm:ss"_s);
+        return textOrNull(value.toDateTime(), dateTimeText);
     default:
         return value;
     }
