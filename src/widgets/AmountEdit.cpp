@@ -29,6 +29,16 @@ double TAmountEdit::amount() const
     return LenientNumber(text());
 }
 
+// The box a screen opens on is typed into at once, as a box reached with
+// Tab is: the amount it holds is replaced, not written after. A click
+// places the cursor where it lands.
+void TAmountEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
 void TAmountEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);

@@ -54,6 +54,32 @@ private slots:
         QCOMPARE(box.text(), kept);
         QCOMPARE(box.alignment() & Qt::AlignRight, Qt::AlignRight);
     }
+
+    // Typing into a box that holds an amount replaces it, however the box got
+    // the focus, except by a click, which places the cursor.
+    void typingReplacesTheAmount_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("window opened") << Qt::ActiveWindowFocusReason << u"46.25"_s;
+        QTest::newRow("set by the screen") << Qt::OtherFocusReason << u"46.25"_s;
+        QTest::newRow("tab") << Qt::TabFocusReason << u"46.25"_s;
+        QTest::newRow("click") << Qt::MouseFocusReason << u"046.25"_s;
+    }
+
+    void typingReplacesTheAmount()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(QString, kept);
+        TAmountEdit box;
+        box.setText(u"0"_s);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.clearFocus();
+        box.setFocus(reason);
+        QTest::keyClicks(&box, u"46.25"_s);
+        QCOMPARE(box.text(), kept);
+    }
 };
 
 QTEST_MAIN(TestAmountEdit)
