@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
 #include <QUuid>
@@ -24,12 +23,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// ISO text through Qt's own ISO writer, which reads no locale: values are
-// bound by the dozen for each statement. It writes years 0 to 9999 only;
-// others take the pattern.
+// Digits written in place: dates are bound by the dozen for each statement,
+// and Qt's writers format through printf. Years 0 to 9999 only; others
+// take the pattern.
 QString dateText(const QDate &date)
 {
-    return date.year() >= 0 && date.year() <= 9999 ? date.toString(Qt::ISODate) : date.toString(u"yyyy-MM-dd"_s);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return date.toString(u"yyyy-MM-dd"_s);
+    QString text(10, u'-');
+    const auto put = [&text](qsizetype at, int value, int digits) {
+        for (qsizetype i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = QChar(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    return text;
 }
 
 QString timeText(const QTime &time)
@@ -53,10 +66,11 @@ QVariant textOrNull(const DateOrTime &value, Text text)
 // and reports past that push out the ones used longest ago.
 constexpr int KeptPerConnection = 256;
 
-// A prepared statement and the number of values it takes.
+// A statement prepared by the driver, which finalizes it when the
+// connection closes; the data path runs it straight on the engine, so that
+// a row costs no more than its values.
 struct Kept {
     QSqlQuery query;
-    int marks = 0;
 };
 
 // What the data path keeps for one connection.
@@ -89,51 +103,158 @@ Connection &connectionOf(const QSqlDatabase &db)
     return *connection;
 }
 
-// The number of ? marks of a prepared statement, as the engine counts them.
-int marksOf(const QSqlQuery &query)
+// The engine's statement behind a prepared query; null once the driver has
+// finalized it (the connection was closed and opened again).
+sqlite3_stmt *statementOf(const QSqlQuery &query)
 {
     const QVariant handle = query.result()->handle();
-    return sqlite3_bind_parameter_count(*static_cast<sqlite3_stmt *const *>(handle.constData()));
+    return handle.isValid() ? *static_cast<sqlite3_stmt *const *>(handle.constData()) : nullptr;
 }
 
-Kept &keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement, const QString &table)
+sqlite3_stmt *keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement,
+                            const QString &table)
 {
-    if (Kept *kept = connection.statements.object(statement))
-        return *kept;
+    if (Kept *kept = connection.statements.object(statement)) {
+        if (sqlite3_stmt *prepared = statementOf(kept->query))
+            return prepared;
+    }
     auto prepared = std::make_unique<Kept>(Kept{QSqlQuery(db)});
     prepared->query.setForwardOnly(true);
     if (!prepared->query.prepare(statement))
         throw engineErrorFrom(prepared->query.lastError(), table);
-    prepared->marks = marksOf(prepared->query);
-    Kept &kept = *prepared;
+    sqlite3_stmt *handle = statementOf(prepared->query);
     connection.statements.insert(statement, prepared.release());
-    return kept;
+    return handle;
 }
 
-// Runs a kept statement once and hands it to read while it is positioned
-// before its first row; the statement is reset afterwards, also on failure.
-template <typename Read>
-auto runKept(const QSqlDatabase &db, const QString &statement, const QVariantList &values, const QString &table,
-             Read &&read)
+// Null as the driver binds it: an empty variant, and null text, bytes or dates.
+bool isNullValue(const QVariant &value)
 {
-    Kept &kept = keptStatement(connectionOf(db), db, statement, table);
-    // A value missing would leave the one bound at the last run in its place.
-    if (values.size() != kept.marks) {
-        throw EDBEngineError::withText(
-            EngineCode::StatementError,
-            u"%1 values for the %2 parameters of: %3"_s.arg(values.size()).arg(kept.marks).arg(statement));
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(value.constData())->isNull();
+    default:
+        return value.isNull();
     }
-    QSqlQuery &query = kept.query;
-    struct Reset {
-        QSqlQuery &query;
-        ~Reset() { query.finish(); }
-    } reset{query};
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, Sql::storedValue(values[i]));
-    if (!query.exec())
-        throw engineErrorFrom(query.lastError(), table);
-    return read(query);
 }
+
+int bindValue(sqlite3_stmt *statement, int parameter, const QVariant &value)
+{
+    if (isNullValue(value))
+        return sqlite3_bind_null(statement, parameter);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, parameter, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, parameter, value.toDouble());
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, parameter, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// One run of a kept statement: its values bound, its rows stepped through,
+// and the statement reset and its values let go when the run ends, also on
+// failure, so that nothing holds the file after the call.
+class Run
+{
+public:
+    Run(const QSqlDatabase &db, const QString &statement, const QVariantList &values, const QString &table)
+        : m_statement(keptStatement(connectionOf(db), db, statement, table))
+        , m_table(table)
+    {
+        // A value missing would leave the one bound at the last run in its place.
+        if (const int marks = sqlite3_bind_parameter_count(m_statement); values.size() != marks) {
+            throw EDBEngineError::withText(
+                EngineCode::StatementError,
+                u"%1 values for the %2 parameters of: %3"_s.arg(values.size()).arg(marks).arg(statement));
+        }
+        for (int i = 0; i < values.size(); ++i) {
+            if (bindValue(m_statement, i + 1, Sql::storedValue(values[i])) != SQLITE_OK)
+                fail(u"Unable to bind parameters"_s);
+        }
+    }
+    ~Run()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // Steps to the next row; false after the last one.
+    bool next()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            fail(u"Unable to fetch row"_s);
+        return false;
+    }
+
+    int columns() const { return sqlite3_column_count(m_statement); }
+
+    QString name(int column) const
+    {
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(m_statement, column))).remove(u'"');
+    }
+
+    // A value as the driver reads it: whole numbers as 64-bit integers,
+    // null as a null text.
+    QVariant value(int column) const
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_statement, column);
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                              sqlite3_column_bytes(m_statement, column));
+        default:
+            return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
+                           sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+    Sql::Written written() const
+    {
+        sqlite3 *db = sqlite3_db_handle(m_statement);
+        const qint64 id = sqlite3_last_insert_rowid(db);
+        return Sql::Written{sqlite3_changes(db), id ? QVariant(id) : QVariant()};
+    }
+
+private:
+    [[noreturn]] void fail(const QString &what) const
+    {
+        sqlite3 *db = sqlite3_db_handle(m_statement);
+        throw engineErrorFrom(QSqlError(what, QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                        QString::number(sqlite3_extended_errcode(db))),
+                              m_table);
+    }
+
+    sqlite3_stmt *m_statement;
+    QString m_table;
+};
 
 // The statement, repaired once and run again when it meets damage outside
 // a transaction; inside one, the damage is noted for the end of it.
@@ -142,7 +263,8 @@ auto runRepairing(const QSqlDatabase &db, const QString &statement, const QVaria
                   const QString &table, Read &&read)
 {
     try {
-        return runKept(db, statement, values, table, read);
+        Run run(db, statement, values, table);
+        return read(run);
     } catch (const EDBEngineError &error) {
         Connection &connection = connectionOf(db);
         if (!error.isDamage() || !connection.repair)
@@ -154,23 +276,23 @@ auto runRepairing(const QSqlDatabase &db, const QString &statement, const QVaria
         connection.statements.clear();
         connection.repair(table);
     }
-    return runKept(db, statement, values, table, read);
+    Run run(db, statement, values, table);
+    return read(run);
 }
 
-Sql::Rows readRows(QSqlQuery &query, const QString &table)
+Sql::Rows readRows(Run &run)
 {
-    const QSqlRecord shape = query.record();
+    bool more = run.next();
+    // Named after the first step: a statement the engine prepared again for
+    // a changed table has the table's columns as they are now.
     QStringList fields;
-    for (int i = 0; i < shape.count(); ++i)
-        fields.append(shape.fieldName(i));
+    for (int i = 0; i < run.columns(); ++i)
+        fields.append(run.name(i));
     QVariantList values;
-    while (query.next()) {
+    for (; more; more = run.next()) {
         for (int i = 0; i < fields.size(); ++i)
-            values.append(query.value(i));
+            values.append(run.value(i));
     }
-    // A row that cannot be read ends the walk like the last row does; only the error tells them apart.
-    if (query.lastError().isValid())
-        throw engineErrorFrom(query.lastError(), table);
     return Sql::Rows(std::move(fields), std::move(values));
 }
 
@@ -186,26 +308,22 @@ Rows::Rows(QStringList fields, QVariantList values)
 
 Rows select(const QSqlDatabase &db, const QString &statement, const QVariantList &values, const QString &table)
 {
-    return runRepairing(db, statement, values, table, [&table](QSqlQuery &query) { return readRows(query, table); });
+    return runRepairing(db, statement, values, table, readRows);
 }
 
 Written write(const QSqlDatabase &db, const QString &statement, const QVariantList &values, const QString &table)
 {
-    return runRepairing(db, statement, values, table, [](QSqlQuery &query) {
-        return Written{query.numRowsAffected(), query.lastInsertId()};
+    return runRepairing(db, statement, values, table, [](Run &run) {
+        run.next();
+        return run.written();
     });
 }
 
 QVariant selectValue(const QSqlDatabase &db, const QString &statement, const QVariantList &values,
                      const QString &table)
 {
-    return runRepairing(db, statement, values, table, [&table](QSqlQuery &query) {
-        if (query.next())
-            return query.value(0);
-        if (query.lastError().isValid())
-            throw engineErrorFrom(query.lastError(), table);
-        return QVariant();
-    });
+    return runRepairing(db, statement, values, table,
+                        [](Run &run) { return run.next() ? run.value(0) : QVariant(); });
 }
 
 void setRepair(const QSqlDatabase &db, RepairFn repair)
