@@ -280,6 +280,21 @@ bool IsNumberText(const QString &text)
     return numberValue(withoutLeadingBlanks(text), u'.').has_value();
 }
 
+namespace {
+// Wherever the C form of 15 significant digits is fixed (exponents -4 to
+// 14), it is the general form with the C separator, trailing zeros
+// dropped; it is much quicker than building the form from its digits.
+std::optional<std::string_view> fixedGeneralForm(double value, std::array<char, 32> &buffer)
+{
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+    const std::string_view general(buffer.data(), written.ptr - buffer.data());
+    if (general.find('e') != std::string_view::npos)
+        return std::nullopt;
+    return general;
+}
+}
+
 QString GeneralNumberText(double value)
 {
     if (!std::isfinite(value))
@@ -287,14 +302,9 @@ QString GeneralNumberText(double value)
     if (value == 0)
         return QStringLiteral("0");
     const QChar separator = decimalSeparator();
-    // Wherever the C form of 15 significant digits is fixed (exponents -4 to
-    // 14), it is this text, trailing zeros dropped; it is much quicker.
     std::array<char, 32> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
-    const std::string_view general(buffer.data(), written.ptr - buffer.data());
-    if (general.find('e') == std::string_view::npos) {
-        QString text = QString::fromLatin1(general);
+    if (const std::optional<std::string_view> fixed = fixedGeneralForm(value, buffer)) {
+        QString text = QString::fromLatin1(*fixed);
         return separator == u'.' ? text : text.replace(u'.', separator);
     }
     const SignificantDigits number = significantDigits(value);
@@ -302,6 +312,17 @@ QString GeneralNumberText(double value)
     const bool useExponent = number.exponent < -5 || number.exponent >= 15;
     const QString text = useExponent ? exponentForm(number, separator) : fixedForm(number, separator);
     return number.negative ? u'-' + text : text;
+}
+
+double GeneralNumberValue(double value)
+{
+    std::array<char, 32> buffer{};
+    if (const std::optional<std::string_view> fixed = fixedGeneralForm(value, buffer)) {
+        double back = 0;
+        std::from_chars(fixed->data(), fixed->data() + fixed->size(), back);
+        return back;
+    }
+    return numberValue(GeneralNumberText(value), decimalSeparator()).value_or(value);
 }
 
 QString FixedTwoDecimals(double value)

@@ -162,9 +162,8 @@ int bindValue(sqlite3_stmt *statement, int parameter, const QVariant &value)
     case QMetaType::Float:
         return sqlite3_bind_double(statement, parameter, value.toDouble());
     default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(statement, parameter, text.utf16(), int(text.size() * sizeof(QChar)),
-                                   SQLITE_TRANSIENT);
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, parameter, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     }
 }
@@ -211,9 +210,11 @@ public:
 
     int columns() const { return sqlite3_column_count(m_statement); }
 
+    // The engine keeps its names and texts as UTF-8: read so, they are converted once.
     QString name(int column) const
     {
-        return QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(m_statement, column))).remove(u'"');
+        QString name = QString::fromUtf8(sqlite3_column_name(m_statement, column));
+        return name.contains(u'"') ? name.remove(u'"') : name;
     }
 
     // A value as the driver reads it: whole numbers as 64-bit integers,
@@ -231,8 +232,8 @@ public:
             return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
                               sqlite3_column_bytes(m_statement, column));
         default:
-            return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
-                           sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                     sqlite3_column_bytes(m_statement, column));
         }
     }
 
@@ -289,6 +290,7 @@ Sql::Rows readRows(Run &run)
     for (int i = 0; i < run.columns(); ++i)
         fields.append(run.name(i));
     QVariantList values;
+    values.reserve(fields.size());
     for (; more; more = run.next()) {
         for (int i = 0; i < fields.size(); ++i)
             values.append(run.value(i));

@@ -1,8 +1,10 @@
 #include "till/EndOfDay.h"
 
 #include "config/TextHelpers.h"
+#include "store/Dialect.h"
 #include "store/Query.h"
 #include "store/ReportRows.h"
+#include "store/Sql.h"
 #include "store/fDM.h"
 #include "till/TillReport.h"
 #include "till/TillText.h"
@@ -18,19 +20,24 @@ namespace {
 // nowhere), named by its type, each row carrying the figures of the whole
 // day; one row with no type when nothing was sold. Amount is what refunded
 // goods came back at, Tax the tax handed back with it; a day has one cash
-// count at most.
+// count at most, and Counted says whether it has one.
 const QString DayFigures =
-    u"SELECT (SELECT Sum(Refunds.Amount) FROM Refunds WHERE (CAST([DateTime] AS DATE)=?)) AS Refunds, "
-    "(SELECT Sum(Refunds.Amount + COALESCE(Refunds.Tax, 0)) FROM Refunds WHERE (CAST([DateTime] AS DATE)=?)) "
-    "AS PaidBack, "
+    u"SELECT Returned.Refunds, Returned.PaidBack, "
     "(SELECT Sum(PaidOuts.Amount) FROM PaidOuts WHERE (CAST([DateTime] AS DATE)=?)) AS PaidOuts, "
-    "EXISTS (SELECT * FROM CashCount WHERE CountDate = ?) AS CashCounted, "
-    "(SELECT CashCount FROM CashCount WHERE CountDate = ?) AS CashCount, "
+    "Counted.Counted, Counted.CashCount, "
     "ByType.CustCount, ByType.Sales, ByType.Paid, ByType.Items, PaymentTypes.[PaymentType] AS TypeName "
-    "FROM (SELECT 1) AS Today LEFT JOIN (SELECT PaymentType, Customers AS CustCount, "
+    "FROM (SELECT Sum(Refunds.Amount) AS Refunds, Sum(Refunds.Amount + COALESCE(Refunds.Tax, 0)) AS PaidBack "
+    "FROM Refunds WHERE (CAST([DateTime] AS DATE)=?)) AS Returned "
+    "LEFT JOIN (SELECT 1 AS Counted, CashCount FROM CashCount WHERE CountDate = ?) AS Counted ON 1 "
+    "LEFT JOIN (SELECT PaymentType, Customers AS CustCount, "
     "CASE WHEN SalesCounted > 0 THEN Sales END AS Sales, Paid, CASE WHEN ItemsCounted > 0 THEN Items END AS Items "
     "FROM DayTotals WHERE (Day = ?) AND (SaleCount > 0)) AS ByType ON 1 "
     "LEFT JOIN PaymentTypes ON PaymentTypes.[ID] = ByType.[PaymentType]"_s;
+
+// The columns of DayFigures, in their order.
+namespace Column {
+enum : int { Refunds, PaidBack, PaidOuts, Counted, CashCount, CustCount, Sales, Paid, Items, TypeName };
+}
 
 const QStringList CardTypes{u"Visa"_s, u"MC"_s, u"Amex"_s, u"Debit"_s};
 
@@ -48,43 +55,61 @@ QString *paymentTypeBox(EndOfDayFigures &figures, const QString &name)
     return nullptr;
 }
 
+// The day's sums as their boxes show them (15 significant digits, an empty
+// box 0), which the ratios are worked out from.
+struct ShownSums {
+    double customers = 0;
+    double sales = 0;
+    double items = 0;
+    double refunds = 0;
+    double paidOuts = 0;
+};
+
+double shownNumber(const QVariant &value)
+{
+    return value.isNull() ? 0 : GeneralNumberValue(value.toDouble());
+}
+
 // The day's customers, sales and pieces add up over its payment types;
 // each type's sales go to the box of its name, letter case counting; the
 // paid amounts add up to what the till and the terminal took.
-void readSales(const QList<TRecord> &byType, EndOfDayFigures &figures)
+void readSales(const Sql::Rows &byType, EndOfDayFigures &figures, ShownSums &shown)
 {
-    int customers = 0;
+    qint64 customers = 0;
     std::optional<double> sales;
     std::optional<double> items;
-    for (const TRecord &row : byType) {
-        customers += row.asInteger(u"CustCount"_s);
-        if (!row.value(u"Sales"_s).isNull())
-            sales = sales.value_or(0) + row.asFloat(u"Sales"_s);
-        if (!row.value(u"Items"_s).isNull())
-            items = items.value_or(0) + row.asFloat(u"Items"_s);
-        const QString name = row.value(u"TypeName"_s).toString();
-        const double paid = row.asFloat(u"Paid"_s);
+    for (int row = 0; row < byType.count(); ++row) {
+        customers += byType.value(row, Column::CustCount).toLongLong();
+        if (const QVariant value = byType.value(row, Column::Sales); !value.isNull())
+            sales = sales.value_or(0) + value.toDouble();
+        if (const QVariant value = byType.value(row, Column::Items); !value.isNull())
+            items = items.value_or(0) + value.toDouble();
+        const QString name = byType.value(row, Column::TypeName).toString();
+        const double paid = byType.value(row, Column::Paid).toDouble();
         figures.tillShouldHold += paid;
         if (CardTypes.contains(name))
             figures.terminalNet += paid;
         if (QString *box = paymentTypeBox(figures, name))
-            *box = ShownValue(row.value(u"Sales"_s));
+            *box = ShownValue(byType.value(row, Column::Sales));
     }
     figures.TotalCustomers = QString::number(customers);
     figures.TotalSales = sales ? GeneralNumberText(*sales) : QString();
     figures.TotalItems = items ? GeneralNumberText(*items) : QString();
+    shown.customers = double(customers);
+    shown.sales = sales ? GeneralNumberValue(*sales) : 0;
+    shown.items = items ? GeneralNumberValue(*items) : 0;
 }
 
-void deriveRatios(EndOfDayFigures &figures)
+void deriveRatios(const ShownSums &shown, EndOfDayFigures &figures)
 {
-    const long double customers = LenientNumber(figures.TotalCustomers);
-    const long double sales = LenientNumber(figures.TotalSales);
-    const long double refunds = LenientNumber(figures.Refunds);
+    const long double customers = shown.customers;
+    const long double sales = shown.sales;
+    const long double refunds = shown.refunds;
     if (customers != 0) {
         figures.AverageSale = GeneralNumberText(double((sales - refunds) / customers));
-        figures.ItemRatio = GeneralNumberText(double(LenientNumber(figures.TotalItems) / customers));
+        figures.ItemRatio = GeneralNumberText(double(shown.items / customers));
     }
-    figures.NetSales = GeneralNumberText(double((sales - LenientNumber(figures.PaidOuts)) - refunds));
+    figures.NetSales = GeneralNumberText(double((sales - shown.paidOuts) - refunds));
 }
 
 double money(const QString &text)
@@ -109,17 +134,20 @@ EndOfDayFigures GatherEndOfDay(TDM &dm, const QDate &day, double tillFloat)
     dm.OpenTable(dm.tblCashCount);
     dm.OpenTable(dm.tblPaymentTypes);
     // Every mark of the statement asks for the day.
-    TQuery query(dm.DB(), DayFigures, QVariantList(DayFigures.count(u'?'), day));
-    query.open();
-    const TRecord &wholeDay = query.rows().first();
-    figures.Refunds = ShownValue(wholeDay.value(u"Refunds"_s));
-    figures.PaidOuts = ShownValue(wholeDay.value(u"PaidOuts"_s));
-    readSales(query.rows(), figures);
-    figures.tillShouldHold -= wholeDay.asFloat(u"PaidBack"_s) + money(figures.PaidOuts);
-    figures.cashCounted = wholeDay.asInteger(u"CashCounted"_s) > 0;
+    static const qsizetype marks = DayFigures.count(u'?');
+    static const QString statement = TranslateDialect(DayFigures);
+    const Sql::Rows rows = Sql::select(dm.DB(), statement, QVariantList(marks, day));
+    ShownSums shown;
+    figures.Refunds = ShownValue(rows.value(0, Column::Refunds));
+    shown.refunds = shownNumber(rows.value(0, Column::Refunds));
+    figures.PaidOuts = ShownValue(rows.value(0, Column::PaidOuts));
+    shown.paidOuts = shownNumber(rows.value(0, Column::PaidOuts));
+    readSales(rows, figures, shown);
+    figures.tillShouldHold -= rows.value(0, Column::PaidBack).toDouble() + shown.paidOuts;
+    figures.cashCounted = !rows.value(0, Column::Counted).isNull();
     if (figures.cashCounted)
-        figures.CashCount = ShownValue(wholeDay.value(u"CashCount"_s));
-    deriveRatios(figures);
+        figures.CashCount = ShownValue(rows.value(0, Column::CashCount));
+    deriveRatios(shown, figures);
     return figures;
 }
 

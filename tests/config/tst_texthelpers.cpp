@@ -201,6 +201,9 @@ private slots:
         LocaleScope localeScope(comma);
         for (const double value : {0.07, 1.5e20, -0.000001, 123456.789})
             QCOMPARE(StrToFloat(GeneralNumberText(value)), value);
+        // Past the 15 digits the text keeps, the value read back is the text's.
+        for (const double value : {0.1 + 0.2, 1.0 / 3, 2.675, 1e15 + 0.3, 4.5e-7 / 3})
+            QCOMPARE(GeneralNumberValue(value), StrToFloat(GeneralNumberText(value)));
     }
 
     // Every finite double: its general form reads back to a double that
@@ -239,6 +242,7 @@ private slots:
                 QFAIL(qPrintable(error.message()));
             }
             QCOMPARE(GeneralNumberText(back), text);
+            QCOMPARE(GeneralNumberValue(value), back);
             QVERIFY2(std::fabs(back - value) <= std::fabs(value) * 1e-14 + std::numeric_limits<double>::denorm_min(),
                      qPrintable(text));
         }
