@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -283,12 +284,22 @@ bool IsNumberText(const QString &text)
 namespace {
 // Wherever the C form of 15 significant digits is fixed (exponents -4 to
 // 14), it is the general form with the C separator, trailing zeros
-// dropped; it is much quicker than building the form from its digits.
+// dropped. A value whose shortest exact form has 15 digits or fewer
+// rounds to those very digits, so that form is taken when it can be: it is
+// many times quicker to write than a form of a given precision.
 std::optional<std::string_view> fixedGeneralForm(double value, std::array<char, 32> &buffer)
 {
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
-    const std::string_view general(buffer.data(), written.ptr - buffer.data());
+    char *const end = buffer.data() + buffer.size();
+    if (const double size = std::fabs(value); size >= 1e-4 && size < 1e15) {
+        const std::string_view shortest(buffer.data(),
+                                        std::to_chars(buffer.data(), end, value, std::chars_format::fixed).ptr);
+        const std::size_t first = shortest.find_first_not_of("-0.");
+        const auto digits = std::count_if(shortest.begin() + first, shortest.end(), [](char c) { return c != '.'; });
+        if (digits <= 15)
+            return shortest;
+    }
+    const std::string_view general(
+        buffer.data(), std::to_chars(buffer.data(), end, value, std::chars_format::general, 15).ptr);
     if (general.find('e') != std::string_view::npos)
         return std::nullopt;
     return general;

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -24,25 +25,34 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Digits written in place: dates are bound by the dozen for each statement,
-// and Qt's writers format through printf. Years 0 to 9999 only; others
-// take the pattern.
-QString dateText(const QDate &date)
+// and Qt's writers format through printf. Valid dates of the years 0 to
+// 9999 only.
+std::optional<std::array<char, 10>> isoDateDigits(const QDate &date)
 {
     int year = 0;
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
-    if (year < 0 || year > 9999)
-        return date.toString(u"yyyy-MM-dd"_s);
-    QString text(10, u'-');
-    const auto put = [&text](qsizetype at, int value, int digits) {
-        for (qsizetype i = at + digits - 1; i >= at; --i, value /= 10)
-            text[i] = QChar(u'0' + value % 10);
+    if (!date.isValid() || year < 0 || year > 9999)
+        return std::nullopt;
+    std::array<char, 10> digits{};
+    const auto put = [&digits](std::size_t at, int value, std::size_t count) {
+        for (std::size_t i = at + count; i-- > at; value /= 10)
+            digits[i] = char('0' + value % 10);
     };
     put(0, year, 4);
+    digits[4] = '-';
     put(5, month, 2);
+    digits[7] = '-';
     put(8, day, 2);
-    return text;
+    return digits;
+}
+
+QString dateText(const QDate &date)
+{
+    if (const std::optional<std::array<char, 10>> digits = isoDateDigits(date))
+        return QString::fromLatin1(digits->data(), qsizetype(digits->size()));
+    return date.toString(u"yyyy-MM-dd"_s);
 }
 
 QString timeText(const QTime &time)
@@ -71,6 +81,10 @@ constexpr int KeptPerConnection = 256;
 // a row costs no more than its values.
 struct Kept {
     QSqlQuery query;
+    // The names of its columns as the engine gave them at the last run, and
+    // as the rows are read with.
+    QByteArrayList engineNames;
+    QStringList fields;
 };
 
 // What the data path keeps for one connection.
@@ -111,20 +125,19 @@ sqlite3_stmt *statementOf(const QSqlQuery &query)
     return handle.isValid() ? *static_cast<sqlite3_stmt *const *>(handle.constData()) : nullptr;
 }
 
-sqlite3_stmt *keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement,
-                            const QString &table)
+Kept &keptStatement(Connection &connection, const QSqlDatabase &db, const QString &statement, const QString &table)
 {
     if (Kept *kept = connection.statements.object(statement)) {
-        if (sqlite3_stmt *prepared = statementOf(kept->query))
-            return prepared;
+        if (statementOf(kept->query))
+            return *kept;
     }
-    auto prepared = std::make_unique<Kept>(Kept{QSqlQuery(db)});
+    auto prepared = std::make_unique<Kept>(Kept{QSqlQuery(db), {}, {}});
     prepared->query.setForwardOnly(true);
     if (!prepared->query.prepare(statement))
         throw engineErrorFrom(prepared->query.lastError(), table);
-    sqlite3_stmt *handle = statementOf(prepared->query);
+    Kept &kept = *prepared;
     connection.statements.insert(statement, prepared.release());
-    return handle;
+    return kept;
 }
 
 // Null as the driver binds it: an empty variant, and null text, bytes or dates.
@@ -140,8 +153,14 @@ bool isNullValue(const QVariant &value)
     }
 }
 
-int bindValue(sqlite3_stmt *statement, int parameter, const QVariant &value)
+int bindValue(sqlite3_stmt *statement, int parameter, const QVariant &given)
 {
+    // A date, the value bound most often, goes to the engine as it is written.
+    if (given.typeId() == QMetaType::QDate) {
+        if (const std::optional<std::array<char, 10>> digits = isoDateDigits(given.toDate()))
+            return sqlite3_bind_text(statement, parameter, digits->data(), int(digits->size()), SQLITE_TRANSIENT);
+    }
+    const QVariant value = Sql::storedValue(given);
     if (isNullValue(value))
         return sqlite3_bind_null(statement, parameter);
     switch (value.typeId()) {
@@ -175,7 +194,8 @@ class Run
 {
 public:
     Run(const QSqlDatabase &db, const QString &statement, const QVariantList &values, const QString &table)
-        : m_statement(keptStatement(connectionOf(db), db, statement, table))
+        : m_kept(keptStatement(connectionOf(db), db, statement, table))
+        , m_statement(statementOf(m_kept.query))
         , m_table(table)
     {
         // A value missing would leave the one bound at the last run in its place.
@@ -185,7 +205,7 @@ public:
                 u"%1 values for the %2 parameters of: %3"_s.arg(values.size()).arg(marks).arg(statement));
         }
         for (int i = 0; i < values.size(); ++i) {
-            if (bindValue(m_statement, i + 1, Sql::storedValue(values[i])) != SQLITE_OK)
+            if (bindValue(m_statement, i + 1, values[i]) != SQLITE_OK)
                 fail(u"Unable to bind parameters"_s);
         }
     }
@@ -210,11 +230,24 @@ public:
 
     int columns() const { return sqlite3_column_count(m_statement); }
 
-    // The engine keeps its names and texts as UTF-8: read so, they are converted once.
-    QString name(int column) const
+    // The names of the columns, read again only when the engine's differ
+    // from those of the last run: a statement the engine prepared again for
+    // a changed table has the table's columns as they are now.
+    const QStringList &fields()
     {
-        QString name = QString::fromUtf8(sqlite3_column_name(m_statement, column));
-        return name.contains(u'"') ? name.remove(u'"') : name;
+        const int count = sqlite3_column_count(m_statement);
+        bool same = m_kept.engineNames.size() == count;
+        for (int i = 0; same && i < count; ++i)
+            same = m_kept.engineNames[i] == sqlite3_column_name(m_statement, i);
+        if (!same) {
+            m_kept.engineNames.clear();
+            m_kept.fields.clear();
+            for (int i = 0; i < count; ++i) {
+                m_kept.engineNames.append(sqlite3_column_name(m_statement, i));
+                m_kept.fields.append(QString::fromUtf8(m_kept.engineNames.last()).remove(u'"'));
+            }
+        }
+        return m_kept.fields;
     }
 
     // A value as the driver reads it: whole numbers as 64-bit integers,
@@ -226,12 +259,15 @@ public:
             return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
         case SQLITE_FLOAT:
             return sqlite3_column_double(m_statement, column);
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_NULL: {
+            static const QVariant nullText(QMetaType::fromType<QString>());
+            return nullText;
+        }
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
                               sqlite3_column_bytes(m_statement, column));
         default:
+            // Read as the engine keeps it, so that it is converted once.
             return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
                                      sqlite3_column_bytes(m_statement, column));
         }
@@ -253,6 +289,7 @@ private:
                               m_table);
     }
 
+    Kept &m_kept;
     sqlite3_stmt *m_statement;
     QString m_table;
 };
@@ -284,16 +321,16 @@ auto runRepairing(const QSqlDatabase &db, const QString &statement, const QVaria
 Sql::Rows readRows(Run &run)
 {
     bool more = run.next();
-    // Named after the first step: a statement the engine prepared again for
-    // a changed table has the table's columns as they are now.
-    QStringList fields;
-    for (int i = 0; i < run.columns(); ++i)
-        fields.append(run.name(i));
+    // Named after the first step, which prepares the statement again when its table has changed.
+    QStringList fields = run.fields();
+    const qsizetype columns = fields.size();
     QVariantList values;
-    values.reserve(fields.size());
     for (; more; more = run.next()) {
-        for (int i = 0; i < fields.size(); ++i)
-            values.append(run.value(i));
+        const qsizetype at = values.size();
+        values.resize(at + columns);
+        QVariant *row = values.data() + at;
+        for (int i = 0; i < columns; ++i)
+            row[i] = run.value(i);
     }
     return Sql::Rows(std::move(fields), std::move(values));
 }

@@ -2,6 +2,7 @@
 #include "ConversionError.h"
 #include "LocaleScope.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -194,6 +195,29 @@ private slots:
         QCOMPARE(GeneralNumberText(value), pointText);
         localeScope.use(comma);
         QCOMPARE(GeneralNumberText(value), commaText);
+    }
+
+    // The general form is the 15-digit C form wherever that form is fixed:
+    // sums of cents with their binary noise, thirds, and doubles of every
+    // magnitude and length the fixed form covers.
+    void generalNumberTextIsTheFifteenDigitForm()
+    {
+        LocaleScope localeScope(point);
+        QRandomGenerator random(20261212);
+        QList<double> values;
+        double cents = 0;
+        for (int n = 0; n < 2000; ++n) {
+            cents += random.bounded(100000) / 100.0;
+            values << cents << -cents / 3;
+            const double magnitude = std::pow(10.0, random.bounded(-4, 15));
+            values << random.generateDouble() * magnitude << std::nextafter(magnitude, 0.0)
+                   << std::nextafter(magnitude, 2 * magnitude);
+        }
+        for (const double value : values) {
+            const QString fifteenDigits = QString::number(value, 'g', 15);
+            if (!fifteenDigits.contains(u'e'))
+                QCOMPARE(GeneralNumberText(value), fifteenDigits);
+        }
     }
 
     void generalNumberTextReadsBack()

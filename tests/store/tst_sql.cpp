@@ -90,6 +90,20 @@ private slots:
         QCOMPARE(Sql::select(db, u"SELECT Text FROM Notes ORDER BY ID"_s).count(), 3);
     }
 
+    // A statement kept from before a table changed reads the table as it is now.
+    void aChangedTableIsReadWithItsNewColumns()
+    {
+        Sql::ScopedConnection till(file());
+        const QString statement = u"SELECT * FROM Notes WHERE ID = ?"_s;
+        QCOMPARE(Sql::select(till.db(), statement, {1}).fields(), QStringList({u"ID"_s, u"Text"_s}));
+        Sql::run(till.db(), u"ALTER TABLE Notes ADD COLUMN Author TEXT DEFAULT 'Ann'"_s);
+        const Sql::Rows rows = Sql::select(till.db(), statement, {1});
+        QCOMPARE(rows.fields(), QStringList({u"ID"_s, u"Text"_s, u"Author"_s}));
+        QCOMPARE(rows.row(0), QVariantList({qint64(1), u"one"_s, u"Ann"_s}));
+        Sql::run(till.db(), u"ALTER TABLE Notes RENAME COLUMN Author TO Writer"_s);
+        QCOMPARE(Sql::select(till.db(), statement, {1}).fields(), QStringList({u"ID"_s, u"Text"_s, u"Writer"_s}));
+    }
+
     // A connection closed and opened again under its name keeps working:
     // its statements are prepared again on the new connection.
     void aReopenedConnectionPreparesItsStatementsAgain()
