@@ -1,20 +1,23 @@
 #include "till/EndOfWeek.h"
 
 #include "config/TextHelpers.h"
+#include "store/Dialect.h"
 #include "store/Query.h"
+#include "store/Sql.h"
 #include "store/ReportRows.h"
 #include "store/fDM.h"
 #include "till/TillReport.h"
 #include "till/TillText.h"
 #include "till/TillWeek.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-enum Column { SalesColumn = 1, CustomersColumn = 2, ItemsColumn = 3 };
+enum GridColumn { SalesColumn = 1, CustomersColumn = 2, ItemsColumn = 3 };
 constexpr int TotalsRow = 8;
 
 // The week's figures in one statement, read at one moment: a row for each
@@ -29,9 +32,36 @@ const QString WeekFigures =
     "UNION ALL SELECT 'Refunds', EXTRACT( DAYOFWEEK FROM DateTime), Count([Invoice]), Sum(Amount), NULL "
     "FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
 
-int wholePart(const QString &text)
+// The columns of WeekFigures, in their order.
+namespace Column {
+enum : int { Kind, Weekday, CustCount, Amount, Items };
+}
+
+// A weekday's cells as the numbers they show (15 significant digits), which
+// the refunds and totals are worked out from; an empty cell has none.
+struct DayCells {
+    std::optional<double> sales;
+    std::optional<double> customers;
+    std::optional<double> items;
+};
+// By weekday, 1 = Monday ... 7 = Sunday.
+using WeekCells = std::array<DayCells, TotalsRow>;
+
+std::optional<double> shownNumber(const QVariant &value)
 {
-    return int(std::trunc(LenientNumber(text)));
+    if (value.isNull())
+        return std::nullopt;
+    return GeneralNumberValue(value.toDouble());
+}
+
+QString cellText(const std::optional<double> &value)
+{
+    return value ? GeneralNumberText(*value) : QString();
+}
+
+qint64 wholePart(const std::optional<double> &value)
+{
+    return qint64(std::trunc(value.value_or(0)));
 }
 
 void writeHeadings(TextGrid &grid)
@@ -62,72 +92,73 @@ QStringList EndOfWeekRowHeadings()
 
 namespace {
 
-using WeekRows = QList<TRecord>;
-
-WeekRows readWeek(TDM &dm, const QDate &weekEnding)
+Sql::Rows readWeek(TDM &dm, const QDate &weekEnding)
 {
     // Every BETWEEN of the statement asks for the week's first and last day.
+    static const qsizetype betweens = WeekFigures.count(u"BETWEEN"_s);
+    static const QString statement = TranslateDialect(WeekFigures);
     QVariantList week;
-    for (qsizetype between = WeekFigures.count(u"BETWEEN"_s); between > 0; --between)
+    for (qsizetype between = betweens; between > 0; --between)
         week << WeekStart(weekEnding) << weekEnding;
-    TQuery query(dm.DB(), WeekFigures, week);
-    query.open();
-    return query.rows();
+    return Sql::select(dm.DB(), statement, week);
 }
 
 template <typename Use>
-void forEachOfKind(const WeekRows &week, const QString &kind, Use use)
+void forEachOfKind(const Sql::Rows &week, const QString &kind, Use use)
 {
-    for (const TRecord &row : week) {
-        if (row.value(u"Kind"_s).toString() == kind)
-            use(row, row.asInteger(u"Weekday"_s));
+    for (int row = 0; row < week.count(); ++row) {
+        if (week.value(row, Column::Kind).toString() == kind)
+            use(row, week.value(row, Column::Weekday).toInt());
     }
 }
 
-void readSales(const WeekRows &week, TextGrid &grid)
+void readSales(const Sql::Rows &week, WeekCells &cells)
 {
-    forEachOfKind(week, u"Sales"_s, [&grid](const TRecord &row, int day) {
-        grid.setCell(SalesColumn, day, ShownValue(row.value(u"Amount"_s)));
-        grid.setCell(CustomersColumn, day, ShownValue(row.value(u"CustCount"_s)));
-        grid.setCell(ItemsColumn, day, ShownValue(row.value(u"Items"_s)));
+    forEachOfKind(week, u"Sales"_s, [&](int row, int day) {
+        cells[day] = {shownNumber(week.value(row, Column::Amount)), shownNumber(week.value(row, Column::CustCount)),
+                      shownNumber(week.value(row, Column::Items))};
     });
 }
 
 // A refund counts off its amount and one customer on the day it was made;
 // the week's refunds add up to the refund total, empty when there was none.
-void subtractRefunds(const WeekRows &week, EndOfWeekFigures &figures)
+void subtractRefunds(const Sql::Rows &week, WeekCells &cells, EndOfWeekFigures &figures)
 {
-    TextGrid &grid = figures.grid;
     std::optional<double> refunded;
-    forEachOfKind(week, u"Refunds"_s, [&grid, &refunded](const TRecord &row, int day) {
-        const double amount = row.asFloat(u"Amount"_s);
-        if (!row.value(u"Amount"_s).isNull())
-            refunded = refunded.value_or(0) + amount;
-        grid.setCell(SalesColumn, day, GeneralNumberText(LenientNumber(grid.cell(SalesColumn, day)) - amount));
-        grid.setCell(CustomersColumn, day,
-                     QString::number(wholePart(grid.cell(CustomersColumn, day)) - row.asInteger(u"CustCount"_s)));
+    forEachOfKind(week, u"Refunds"_s, [&](int row, int day) {
+        const QVariant amount = week.value(row, Column::Amount);
+        if (!amount.isNull())
+            refunded = refunded.value_or(0) + amount.toDouble();
+        DayCells &cell = cells[day];
+        cell.sales = GeneralNumberValue(cell.sales.value_or(0) - amount.toDouble());
+        cell.customers = double(wholePart(cell.customers) - week.value(row, Column::CustCount).toLongLong());
     });
     figures.RefundsThisWeek = refunded ? GeneralNumberText(*refunded) : QString();
 }
 
-void addTotals(EndOfWeekFigures &figures)
+void fillGrid(const WeekCells &cells, EndOfWeekFigures &figures)
 {
     TextGrid &grid = figures.grid;
-    int items = 0;
-    int customers = 0;
+    writeHeadings(grid);
+    qint64 items = 0;
+    qint64 customers = 0;
     double sales = 0;
-    for (int row = 1; row < TotalsRow; ++row) {
-        items += wholePart(grid.cell(ItemsColumn, row));
-        customers += wholePart(grid.cell(CustomersColumn, row));
-        sales += LenientNumber(grid.cell(SalesColumn, row));
+    for (int day = 1; day < TotalsRow; ++day) {
+        const DayCells &cell = cells[day];
+        grid.setCell(SalesColumn, day, cellText(cell.sales));
+        grid.setCell(CustomersColumn, day, cellText(cell.customers));
+        grid.setCell(ItemsColumn, day, cellText(cell.items));
+        items += wholePart(cell.items);
+        customers += wholePart(cell.customers);
+        sales += cell.sales.value_or(0);
     }
     grid.setCell(ItemsColumn, TotalsRow, QString::number(items));
     grid.setCell(SalesColumn, TotalsRow, GeneralNumberText(sales));
     grid.setCell(CustomersColumn, TotalsRow, QString::number(customers));
     if (customers == 0)
         return;
-    figures.WeeklyAverageSale = GeneralNumberText(sales / customers);
-    figures.WeeklyItemRatio = GeneralNumberText(double(items) / customers);
+    figures.WeeklyAverageSale = GeneralNumberText(sales / double(customers));
+    figures.WeeklyItemRatio = GeneralNumberText(double(items) / double(customers));
 }
 }
 
@@ -135,11 +166,11 @@ EndOfWeekFigures GatherEndOfWeek(TDM &dm, const QDate &today)
 {
     EndOfWeekFigures figures;
     figures.weekEnding = WeekEnding(today);
-    writeHeadings(figures.grid);
-    const WeekRows week = readWeek(dm, figures.weekEnding);
-    readSales(week, figures.grid);
-    subtractRefunds(week, figures);
-    addTotals(figures);
+    const Sql::Rows week = readWeek(dm, figures.weekEnding);
+    WeekCells cells;
+    readSales(week, cells);
+    subtractRefunds(week, cells, figures);
+    fillGrid(cells, figures);
     return figures;
 }
 
