@@ -306,16 +306,19 @@ std::optional<std::string_view> fixedGeneralForm(double value, std::array<char, 
 }
 }
 
-QString GeneralNumberText(double value)
+namespace {
+// The general form of value; cForm is the C form it was written from when
+// that form is fixed.
+QString generalForm(double value, std::array<char, 32> &buffer, std::optional<std::string_view> &cForm)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
     if (value == 0)
         return QStringLiteral("0");
     const QChar separator = decimalSeparator();
-    std::array<char, 32> buffer{};
-    if (const std::optional<std::string_view> fixed = fixedGeneralForm(value, buffer)) {
-        QString text = QString::fromLatin1(*fixed);
+    cForm = fixedGeneralForm(value, buffer);
+    if (cForm) {
+        QString text = QString::fromLatin1(*cForm);
         return separator == u'.' ? text : text.replace(u'.', separator);
     }
     const SignificantDigits number = significantDigits(value);
@@ -324,16 +327,25 @@ QString GeneralNumberText(double value)
     const QString text = useExponent ? exponentForm(number, separator) : fixedForm(number, separator);
     return number.negative ? u'-' + text : text;
 }
+}
 
-double GeneralNumberValue(double value)
+QString GeneralNumberText(double value)
 {
     std::array<char, 32> buffer{};
-    if (const std::optional<std::string_view> fixed = fixedGeneralForm(value, buffer)) {
-        double back = 0;
-        std::from_chars(fixed->data(), fixed->data() + fixed->size(), back);
-        return back;
-    }
-    return numberValue(GeneralNumberText(value), decimalSeparator()).value_or(value);
+    std::optional<std::string_view> cForm;
+    return generalForm(value, buffer, cForm);
+}
+
+GeneralNumber GeneralNumberForm(double value)
+{
+    std::array<char, 32> buffer{};
+    std::optional<std::string_view> cForm;
+    GeneralNumber number{generalForm(value, buffer, cForm), value};
+    if (cForm)
+        std::from_chars(cForm->data(), cForm->data() + cForm->size(), number.value);
+    else if (std::isfinite(value))
+        number.value = numberValue(number.text, decimalSeparator()).value_or(value);
+    return number;
 }
 
 QString FixedTwoDecimals(double value)

@@ -33,9 +33,14 @@ EConvertError IntegerConversionError(const QString &text);
 // General number notation: shortest form, at most 15 significant digits,
 // exponent form below 0.00001 or from 10^15 up.
 QString GeneralNumberText(double value);
-// The number that GeneralNumberText(value) reads back as: the value to the
-// 15 digits its text keeps, for figures worked out from what boxes show.
-double GeneralNumberValue(double value);
+// A number's general form and the number that form reads back as (the
+// value to the 15 digits the text keeps), for figures worked out from what
+// boxes show.
+struct GeneralNumber {
+    QString text;
+    double value = 0;
+};
+GeneralNumber GeneralNumberForm(double value);
 // Fixed two-decimal notation, halves rounded away from zero.
 QString FixedTwoDecimals(double value);
 // An amount of money shown to a cashier: rounded to cents as the fixed form

@@ -65,11 +65,6 @@ struct ShownSums {
     double paidOuts = 0;
 };
 
-double shownNumber(const QVariant &value)
-{
-    return value.isNull() ? 0 : GeneralNumberValue(value.toDouble());
-}
-
 // The day's customers, sales and pieces add up over its payment types;
 // each type's sales go to the box of its name, letter case counting; the
 // paid amounts add up to what the till and the terminal took.
@@ -92,12 +87,14 @@ void readSales(const Sql::Rows &byType, EndOfDayFigures &figures, ShownSums &sho
         if (QString *box = paymentTypeBox(figures, name))
             *box = ShownValue(byType.value(row, Column::Sales));
     }
+    const GeneralNumber salesShown = sales ? GeneralNumberForm(*sales) : GeneralNumber{};
+    const GeneralNumber itemsShown = items ? GeneralNumberForm(*items) : GeneralNumber{};
     figures.TotalCustomers = QString::number(customers);
-    figures.TotalSales = sales ? GeneralNumberText(*sales) : QString();
-    figures.TotalItems = items ? GeneralNumberText(*items) : QString();
+    figures.TotalSales = salesShown.text;
+    figures.TotalItems = itemsShown.text;
     shown.customers = double(customers);
-    shown.sales = sales ? GeneralNumberValue(*sales) : 0;
-    shown.items = items ? GeneralNumberValue(*items) : 0;
+    shown.sales = salesShown.value;
+    shown.items = itemsShown.value;
 }
 
 void deriveRatios(const ShownSums &shown, EndOfDayFigures &figures)
@@ -138,10 +135,12 @@ EndOfDayFigures GatherEndOfDay(TDM &dm, const QDate &day, double tillFloat)
     static const QString statement = TranslateDialect(DayFigures);
     const Sql::Rows rows = Sql::select(dm.DB(), statement, QVariantList(marks, day));
     ShownSums shown;
-    figures.Refunds = ShownValue(rows.value(0, Column::Refunds));
-    shown.refunds = shownNumber(rows.value(0, Column::Refunds));
-    figures.PaidOuts = ShownValue(rows.value(0, Column::PaidOuts));
-    shown.paidOuts = shownNumber(rows.value(0, Column::PaidOuts));
+    const GeneralNumber refunds = ShownNumber(rows.value(0, Column::Refunds));
+    const GeneralNumber paidOuts = ShownNumber(rows.value(0, Column::PaidOuts));
+    figures.Refunds = refunds.text;
+    figures.PaidOuts = paidOuts.text;
+    shown.refunds = refunds.value;
+    shown.paidOuts = paidOuts.value;
     readSales(rows, figures, shown);
     figures.tillShouldHold -= rows.value(0, Column::PaidBack).toDouble() + shown.paidOuts;
     figures.cashCounted = !rows.value(0, Column::Counted).isNull();

@@ -37,31 +37,33 @@ namespace Column {
 enum : int { Kind, Weekday, CustCount, Amount, Items };
 }
 
-// A weekday's cells as the numbers they show (15 significant digits), which
-// the refunds and totals are worked out from; an empty cell has none.
+// A weekday's cells: their texts and the numbers they show (15 significant
+// digits), which the refunds and totals are worked out from; an empty cell
+// has neither.
+using Cell = std::optional<GeneralNumber>;
 struct DayCells {
-    std::optional<double> sales;
-    std::optional<double> customers;
-    std::optional<double> items;
+    Cell sales;
+    Cell customers;
+    Cell items;
 };
 // By weekday, 1 = Monday ... 7 = Sunday.
 using WeekCells = std::array<DayCells, TotalsRow>;
 
-std::optional<double> shownNumber(const QVariant &value)
+Cell shownCell(const QVariant &value)
 {
     if (value.isNull())
         return std::nullopt;
-    return GeneralNumberValue(value.toDouble());
+    return ShownNumber(value);
 }
 
-QString cellText(const std::optional<double> &value)
+double number(const Cell &cell)
 {
-    return value ? GeneralNumberText(*value) : QString();
+    return cell ? cell->value : 0;
 }
 
-qint64 wholePart(const std::optional<double> &value)
+qint64 wholePart(const Cell &cell)
 {
-    return qint64(std::trunc(value.value_or(0)));
+    return qint64(std::trunc(number(cell)));
 }
 
 void writeHeadings(TextGrid &grid)
@@ -115,8 +117,8 @@ void forEachOfKind(const Sql::Rows &week, const QString &kind, Use use)
 void readSales(const Sql::Rows &week, WeekCells &cells)
 {
     forEachOfKind(week, u"Sales"_s, [&](int row, int day) {
-        cells[day] = {shownNumber(week.value(row, Column::Amount)), shownNumber(week.value(row, Column::CustCount)),
-                      shownNumber(week.value(row, Column::Items))};
+        cells[day] = {shownCell(week.value(row, Column::Amount)), shownCell(week.value(row, Column::CustCount)),
+                      shownCell(week.value(row, Column::Items))};
     });
 }
 
@@ -130,8 +132,9 @@ void subtractRefunds(const Sql::Rows &week, WeekCells &cells, EndOfWeekFigures &
         if (!amount.isNull())
             refunded = refunded.value_or(0) + amount.toDouble();
         DayCells &cell = cells[day];
-        cell.sales = GeneralNumberValue(cell.sales.value_or(0) - amount.toDouble());
-        cell.customers = double(wholePart(cell.customers) - week.value(row, Column::CustCount).toLongLong());
+        cell.sales = GeneralNumberForm(number(cell.sales) - amount.toDouble());
+        const qint64 customers = wholePart(cell.customers) - week.value(row, Column::CustCount).toLongLong();
+        cell.customers = GeneralNumberForm(double(customers));
     });
     figures.RefundsThisWeek = refunded ? GeneralNumberText(*refunded) : QString();
 }
@@ -145,12 +148,12 @@ void fillGrid(const WeekCells &cells, EndOfWeekFigures &figures)
     double sales = 0;
     for (int day = 1; day < TotalsRow; ++day) {
         const DayCells &cell = cells[day];
-        grid.setCell(SalesColumn, day, cellText(cell.sales));
-        grid.setCell(CustomersColumn, day, cellText(cell.customers));
-        grid.setCell(ItemsColumn, day, cellText(cell.items));
+        grid.setCell(SalesColumn, day, cell.sales ? cell.sales->text : QString());
+        grid.setCell(CustomersColumn, day, cell.customers ? cell.customers->text : QString());
+        grid.setCell(ItemsColumn, day, cell.items ? cell.items->text : QString());
         items += wholePart(cell.items);
         customers += wholePart(cell.customers);
-        sales += cell.sales.value_or(0);
+        sales += number(cell.sales);
     }
     grid.setCell(ItemsColumn, TotalsRow, QString::number(items));
     grid.setCell(SalesColumn, TotalsRow, GeneralNumberText(sales));

@@ -14,3 +14,11 @@ QString ShownValue(const QVariant &value)
         return value.toString();
     }
 }
+
+GeneralNumber ShownNumber(const QVariant &value)
+{
+    const bool isFloat = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    if (isFloat && !value.isNull())
+        return GeneralNumberForm(value.toDouble());
+    return {ShownValue(value), value.toDouble()};
+}

@@ -227,7 +227,7 @@ private slots:
             QCOMPARE(StrToFloat(GeneralNumberText(value)), value);
         // Past the 15 digits the text keeps, the value read back is the text's.
         for (const double value : {0.1 + 0.2, 1.0 / 3, 2.675, 1e15 + 0.3, 4.5e-7 / 3})
-            QCOMPARE(GeneralNumberValue(value), StrToFloat(GeneralNumberText(value)));
+            QCOMPARE(GeneralNumberForm(value).value, StrToFloat(GeneralNumberText(value)));
     }
 
     // Every finite double: its general form reads back to a double that
@@ -266,7 +266,8 @@ private slots:
                 QFAIL(qPrintable(error.message()));
             }
             QCOMPARE(GeneralNumberText(back), text);
-            QCOMPARE(GeneralNumberValue(value), back);
+            QCOMPARE(GeneralNumberForm(value).text, text);
+            QCOMPARE(GeneralNumberForm(value).value, back);
             QVERIFY2(std::fabs(back - value) <= std::fabs(value) * 1e-14 + std::numeric_limits<double>::denorm_min(),
                      qPrintable(text));
         }
