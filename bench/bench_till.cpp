@@ -50,12 +50,12 @@ Measured measure(const StoreSize &size)
     GatherEndOfDay(dm, FirstDay, 0);
     GatherEndOfWeek(dm, FirstDay);
     m.endOfDay = Interleaved(
-        Passes, 10, [&](int n) { GatherEndOfDay(dm, dayOf(n), 0); },
+        Passes, 100, [&](int n) { GatherEndOfDay(dm, dayOf(n), 0); },
         [&](int n) {
             Sql::select(dm.DB(), u"SELECT count(*) FROM Sales WHERE date(DateTime) = ?"_s, {dayOf(n)});
         });
     m.endOfWeek = Interleaved(
-        Passes, 3, [&](int n) { GatherEndOfWeek(dm, dayOf(n * 7)); },
+        Passes, 30, [&](int n) { GatherEndOfWeek(dm, dayOf(n * 7)); },
         [&](int n) {
             const QDate sunday = WeekEnding(dayOf(n * 7));
             Sql::select(dm.DB(), u"SELECT count(*) FROM Sales WHERE date(DateTime) BETWEEN ? AND ?"_s,

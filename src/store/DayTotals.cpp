@@ -40,6 +40,21 @@ struct Share {
     QString source;
 };
 
+// The same share, counted in its day's row over every payment type.
+Share wholeDayOf(Share share)
+{
+    share.paymentType = u"NULL"_s;
+    return share;
+}
+
+// The key of the row a share is added to: whether it is the whole day's
+// row, the day, and the payment type (null in the whole day's row).
+QString keyValues(const Share &share, bool wholeDay)
+{
+    return (wholeDay ? u"1"_s : u"0"_s) + u" AS \"WholeDay\", "_s + share.day + u" AS \"Day\", "_s + share.paymentType
+           + u" AS \"PaymentType\""_s;
+}
+
 Share saleShare(const QString &row)
 {
     const QString lines = u" FROM \"SaleItems\" WHERE \"SaleItems\".\"Invoice\" = "_s + column(row, u"Invoice"_s) + u')';
@@ -64,9 +79,9 @@ Share lineShare(const QString &row)
                 + saleCounts(u"\"Sales\""_s)};
 }
 
-QString shareValues(const Share &share, int sign)
+QString shareValues(const Share &share, bool wholeDay, int sign)
 {
-    QStringList values{share.day + u" AS \"Day\""_s, share.paymentType + u" AS \"PaymentType\""_s};
+    QStringList values{keyValues(share, wholeDay)};
     for (qsizetype i = 0; i < Sums.size(); ++i)
         values.append((sign < 0 ? u"-"_s : QString()) + share.sums[i] + u" AS "_s + Sql::quoted(Sums[i]));
     return u"(SELECT "_s + values.join(u", "_s) + share.source + u") AS \"Share\""_s;
@@ -78,22 +93,28 @@ QString keptSum(const QString &sum, const QString &value)
     return MoneySums.contains(sum) ? u"round("_s + value + u", 9)"_s : value;
 }
 
-const QString SameKey = u"\"DayTotals\".\"Day\" = \"Share\".\"Day\" AND \"DayTotals\".\"PaymentType\" IS "
-                        "\"Share\".\"PaymentType\""_s;
+const QString SameKey = u"\"DayTotals\".\"WholeDay\" = \"Share\".\"WholeDay\" AND \"DayTotals\".\"Day\" = "
+                        "\"Share\".\"Day\" AND \"DayTotals\".\"PaymentType\" IS \"Share\".\"PaymentType\""_s;
 
-// Adds the share (sign 1) to its day's row, made when it has none, or takes
-// it off (sign -1). A payment type may be null, which a key would not
-// match, so the row is updated, and made when the update found none.
-QString addShare(const Share &share, int sign)
+// Adds the share (sign 1) to one of its day's rows, made when it has none,
+// or takes it off (sign -1). A payment type may be null, which a key would
+// not match, so the row is updated, and made when the update found none.
+QString addToRow(const Share &share, bool wholeDay, int sign)
 {
     QStringList assignments;
     for (const QString &sum : Sums)
         assignments.append(Sql::quoted(sum) + u" = "_s
                            + keptSum(sum, column(Table, sum) + u" + "_s + column(u"\"Share\""_s, sum)));
-    const QString values = shareValues(share, sign);
+    const QString values = shareValues(share, wholeDay, sign);
     return u"UPDATE "_s + Table + u" SET "_s + assignments.join(u", "_s) + u" FROM "_s + values + u" WHERE "_s
            + SameKey + u"; INSERT INTO "_s + Table + u" SELECT * FROM "_s + values
            + u" WHERE NOT EXISTS (SELECT * FROM "_s + Table + u" WHERE "_s + SameKey + u')';
+}
+
+// A share counts in the row of its payment type and in the whole day's.
+QString addShare(const Share &share, int sign)
+{
+    return addToRow(share, false, sign) + u"; "_s + addToRow(wholeDayOf(share), true, sign);
 }
 
 QString moveShare(const Share &from, const Share &to)
@@ -139,18 +160,22 @@ QHash<QString, QString> heldObjects(const QSqlDatabase &db)
     return held;
 }
 
-// Adds up every sale stored, each as its share.
+// Adds up every sale stored, each as its share, by payment type and by day.
 void fill(const QSqlDatabase &db)
 {
     const Share sale = saleShare(u"\"Sales\""_s);
     QStringList sums;
     for (qsizetype i = 0; i < Sums.size(); ++i)
         sums.append(keptSum(Sums[i], u"sum("_s + sale.sums[i] + u')'));
-    Sql::run(db,
-             u"INSERT INTO "_s + Table + u" SELECT "_s + sale.day + u" AS \"Day\", "_s + sale.paymentType + u", "_s
-                 + sums.join(u", "_s) + u" FROM \"Sales\""_s + sale.source + u" GROUP BY \"Day\", "_s
-                 + sale.paymentType,
-             {}, TableName);
+    const auto addUp = [&](const Share &share, bool wholeDay) {
+        Sql::run(db,
+                 u"INSERT INTO "_s + Table + u" SELECT "_s + keyValues(share, wholeDay) + u", "_s + sums.join(u", "_s)
+                     + u" FROM \"Sales\""_s + share.source + u" GROUP BY \"Day\""_s
+                     + (wholeDay ? QString() : u", "_s + share.paymentType),
+                 {}, TableName);
+    };
+    addUp(sale, false);
+    addUp(wholeDayOf(sale), true);
 }
 
 } // namespace
@@ -166,11 +191,14 @@ QList<Object> objects()
     const QString saleMoved = changed(SaleFields);
     const QString lineMoved = changed(LineFields);
     return {
-        {TableName, u"CREATE TABLE \"DayTotals\" (\"Day\" DATE NOT NULL, \"PaymentType\" INTEGER, "
-                    "\"SaleCount\" INTEGER NOT NULL, \"Customers\" INTEGER NOT NULL, \"Sales\" DOUBLE NOT NULL, "
-                    "\"SalesCounted\" INTEGER NOT NULL, \"Paid\" DOUBLE NOT NULL, \"Items\" INTEGER NOT NULL, "
-                    "\"ItemsCounted\" INTEGER NOT NULL)"_s},
-        {TableName + u"_Day"_s, u"CREATE INDEX \"DayTotals_Day\" ON \"DayTotals\" (\"Day\", \"PaymentType\")"_s},
+        {TableName, u"CREATE TABLE \"DayTotals\" (\"WholeDay\" INTEGER NOT NULL, \"Day\" DATE NOT NULL, "
+                    "\"PaymentType\" INTEGER, \"SaleCount\" INTEGER NOT NULL, \"Customers\" INTEGER NOT NULL, "
+                    "\"Sales\" DOUBLE NOT NULL, \"SalesCounted\" INTEGER NOT NULL, \"Paid\" DOUBLE NOT NULL, "
+                    "\"Items\" INTEGER NOT NULL, \"ItemsCounted\" INTEGER NOT NULL)"_s},
+        // Holds every column, so that a day or a week is read from the index alone.
+        {TableName + u"_Day"_s,
+         u"CREATE INDEX \"DayTotals_Day\" ON \"DayTotals\" (\"WholeDay\", \"Day\", \"PaymentType\", "
+         "\"SaleCount\", \"Customers\", \"Sales\", \"SalesCounted\", \"Paid\", \"Items\", \"ItemsCounted\")"_s},
         trigger(u"SaleAdded"_s, u"INSERT ON \"Sales\""_s, {}, addShare(saleShare(u"NEW"_s), 1)),
         trigger(u"SaleRemoved"_s, u"DELETE ON \"Sales\""_s, {}, addShare(saleShare(u"OLD"_s), -1)),
         trigger(u"SaleChanged"_s, changeOf(u"Sales"_s, SaleFields), saleMoved,

@@ -11,8 +11,10 @@
 // manager, a CSV import, a till of an earlier version sharing the file)
 // keeps them right.
 //
-// A row adds up the sales with WorkInProgress false made on Day with that
-// PaymentType (null included): SaleCount sales, Customers of them with an
+// A row (WholeDay 0) adds up the sales with WorkInProgress false made on
+// Day with that PaymentType (null included); a row with WholeDay 1 and no
+// payment type adds up those of the whole day, so that a week is read as
+// seven rows. Each holds SaleCount sales, Customers of them with an
 // invoice number, their NetSale in Sales, what the customers paid in Paid
 // (the subtotal less the discount and the coupon, plus the tax), and the
 // Quantity of their lines in Items. SalesCounted and ItemsCounted count the

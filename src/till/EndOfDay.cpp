@@ -31,7 +31,7 @@ const QString DayFigures =
     "LEFT JOIN (SELECT 1 AS Counted, CashCount FROM CashCount WHERE CountDate = ?) AS Counted ON 1 "
     "LEFT JOIN (SELECT PaymentType, Customers AS CustCount, "
     "CASE WHEN SalesCounted > 0 THEN Sales END AS Sales, Paid, CASE WHEN ItemsCounted > 0 THEN Items END AS Items "
-    "FROM DayTotals WHERE (Day = ?) AND (SaleCount > 0)) AS ByType ON 1 "
+    "FROM DayTotals WHERE (WholeDay = 0) AND (Day = ?) AND (SaleCount > 0)) AS ByType ON 1 "
     "LEFT JOIN PaymentTypes ON PaymentTypes.[ID] = ByType.[PaymentType]"_s;
 
 // The columns of DayFigures, in their order.

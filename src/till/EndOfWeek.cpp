@@ -22,13 +22,14 @@ constexpr int TotalsRow = 8;
 
 // The week's figures in one statement, read at one moment: a row for each
 // day of the week that ends on the Sunday shown, Monday first, with its
-// sales as the store keeps them added up in DayTotals, and a row for each
-// day's refunds. A refund lowers the sold quantity itself, so the pieces
-// are those the customers kept: nothing is taken off them again.
+// sales as the store keeps them added up in DayTotals over every payment
+// type, and a row for each day's refunds. A refund lowers the sold quantity
+// itself, so the pieces are those the customers kept: nothing is taken off
+// them again.
 const QString WeekFigures =
-    u"SELECT 'Sales' AS Kind, EXTRACT( DAYOFWEEK FROM DayTotals.Day) AS Weekday, Sum(Customers) AS CustCount, "
-    "Sum(CASE WHEN SalesCounted > 0 THEN Sales END) AS Amount, Sum(CASE WHEN ItemsCounted > 0 THEN Items END) "
-    "AS Items FROM DayTotals WHERE (DayTotals.Day BETWEEN ? AND ?) AND (SaleCount > 0) GROUP BY DayTotals.Day "
+    u"SELECT 'Sales' AS Kind, EXTRACT( DAYOFWEEK FROM DayTotals.Day) AS Weekday, Customers AS CustCount, "
+    "CASE WHEN SalesCounted > 0 THEN Sales END AS Amount, CASE WHEN ItemsCounted > 0 THEN Items END AS Items "
+    "FROM DayTotals WHERE (WholeDay = 1) AND (DayTotals.Day BETWEEN ? AND ?) AND (SaleCount > 0) "
     "UNION ALL SELECT 'Refunds', EXTRACT( DAYOFWEEK FROM DateTime), Count([Invoice]), Sum(Amount), NULL "
     "FROM Refunds WHERE (CAST([DateTime] AS DATE) BETWEEN ? AND ?) GROUP BY CAST([DateTime] AS DATE)"_s;
 
@@ -80,15 +81,19 @@ void writeHeadings(TextGrid &grid)
 
 QStringList EndOfWeekColumnHeadings()
 {
-    return {u"Sales"_s, u"Customers"_s, u"Items"_s};
+    static const QStringList columns{u"Sales"_s, u"Customers"_s, u"Items"_s};
+    return columns;
 }
 
 QStringList EndOfWeekRowHeadings()
 {
-    QStringList rows;
-    for (int row = 1; row < TotalsRow; ++row)
-        rows.append(ShortDayName(row % 7 + 1));
-    rows.append(u"Totals"_s);
+    static const QStringList rows = [] {
+        QStringList headings;
+        for (int row = 1; row < TotalsRow; ++row)
+            headings.append(ShortDayName(row % 7 + 1));
+        headings.append(u"Totals"_s);
+        return headings;
+    }();
     return rows;
 }
 

@@ -256,8 +256,9 @@ private slots:
         env->clock().current = env->clock().current.addSecs(60);
         QCOMPARE(restoreData(*dm, *config, archive), u"Data restored."_s);
         QVERIFY(DayTotals::isCurrent(dm->DB()));
-        QCOMPARE(Sql::scalar(dm->DB(), u"SELECT sum(SaleCount) || ' ' || sum(Sales) FROM DayTotals"_s).toString(),
-                 u"2 30.0"_s);
+        QCOMPARE(Sql::scalar(dm->DB(), u"SELECT group_concat(SaleCount || ' ' || Sales, '; ') FROM DayTotals"_s)
+                     .toString(),
+                 u"2 30.0; 2 30.0"_s);
     }
 
     // A damaged store is what a restore is most needed for: it is kept as it

@@ -35,25 +35,32 @@ QStringList rowTexts(const Sql::Rows &rows)
     return texts;
 }
 
-// The totals kept, as the closing figures read them.
-QStringList keptTotals(TDM &dm)
-{
-    return rowTexts(Sql::select(
-        dm.DB(), u"SELECT Day, PaymentType, SaleCount, Customers, CASE WHEN SalesCounted > 0 THEN round(Sales, 6) END, "
-                 "round(Paid, 6), CASE WHEN ItemsCounted > 0 THEN Items END FROM DayTotals WHERE SaleCount > 0 "
-                 "ORDER BY Day, PaymentType"_s));
-}
-
-// The same totals worked out from the sales and their lines themselves.
-QStringList totalsOfTheSales(TDM &dm)
+// The totals kept, as the closing figures read them: by payment type
+// (wholeDay 0) or over every payment type (wholeDay 1).
+QStringList keptTotals(TDM &dm, int wholeDay)
 {
     return rowTexts(Sql::select(
         dm.DB(),
-        u"SELECT date(s.DateTime), s.PaymentType, count(*), count(s.Invoice), round(sum(s.NetSale), 6), "
-        "round(total(s.NetSale * (1 - COALESCE(s.Discount, 0)) - COALESCE(s.Coupon, 0) + COALESCE(s.Tax, 0)), 6), "
-        "(SELECT sum(i.Quantity) FROM Sales x JOIN SaleItems i ON i.Invoice = x.Invoice WHERE x.WorkInProgress = 0 "
-        "AND date(x.DateTime) = date(s.DateTime) AND x.PaymentType IS s.PaymentType) FROM Sales s "
-        "WHERE s.WorkInProgress = 0 AND date(s.DateTime) IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2"_s));
+        u"SELECT Day, PaymentType, SaleCount, Customers, CASE WHEN SalesCounted > 0 THEN round(Sales, 6) END, "
+        "round(Paid, 6), CASE WHEN ItemsCounted > 0 THEN Items END FROM DayTotals WHERE WholeDay = ? AND SaleCount > 0 "
+        "ORDER BY Day, PaymentType"_s,
+        {wholeDay}));
+}
+
+// The same totals worked out from the sales and their lines themselves.
+QStringList totalsOfTheSales(TDM &dm, int wholeDay)
+{
+    const QString paymentType = wholeDay ? u"NULL"_s : u"s.PaymentType"_s;
+    const QString sameType = wholeDay ? QString() : u" AND x.PaymentType IS s.PaymentType"_s;
+    return rowTexts(Sql::select(
+        dm.DB(),
+        u"SELECT date(s.DateTime), "_s + paymentType
+            + u" AS Type, count(*), count(s.Invoice), round(sum(s.NetSale), 6), "
+              "round(total(s.NetSale * (1 - COALESCE(s.Discount, 0)) - COALESCE(s.Coupon, 0) + COALESCE(s.Tax, 0)), 6), "
+              "(SELECT sum(i.Quantity) FROM Sales x JOIN SaleItems i ON i.Invoice = x.Invoice WHERE x.WorkInProgress = 0 "
+              "AND date(x.DateTime) = date(s.DateTime)"_s
+            + sameType
+            + u") FROM Sales s WHERE s.WorkInProgress = 0 AND date(s.DateTime) IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2"_s));
 }
 
 } // namespace
@@ -75,8 +82,8 @@ class TestDayTotals : public QObject
 
     void verifyTotalsAreThoseOfTheSales()
     {
-        const QStringList kept = keptTotals(store->dm());
-        QCOMPARE(kept, totalsOfTheSales(store->dm()));
+        QCOMPARE(keptTotals(store->dm(), 0), totalsOfTheSales(store->dm(), 0));
+        QCOMPARE(keptTotals(store->dm(), 1), totalsOfTheSales(store->dm(), 1));
         // A day and payment type left with no sale keeps nothing, not even dust.
         QCOMPARE(store->scalar(u"SELECT count(*) FROM DayTotals WHERE SaleCount = 0 AND (Customers <> 0 OR "
                                "Sales <> 0 OR SalesCounted <> 0 OR Paid <> 0 OR Items <> 0 OR ItemsCounted <> 0)"_s)
@@ -144,10 +151,11 @@ private slots:
                     "('D1', '2024-03-20T09:00:00', 1, 0.1, 0.01, 0), ('D2', '2024-03-20T09:01:00', 1, 0.2, 0.02, 0), "
                     "('D3', '2024-03-20T09:02:00', 1, 0.7, 0.07, 0)"_s);
         store->exec(u"DELETE FROM Sales WHERE Invoice IN ('D1', 'D2')"_s);
-        QCOMPARE(store->scalar(u"SELECT Sales FROM DayTotals WHERE Day = '2024-03-20'"_s).toDouble(), 0.7);
-        QCOMPARE(store->scalar(u"SELECT Paid FROM DayTotals WHERE Day = '2024-03-20'"_s).toDouble(), 0.77);
+        // The payment type's row and the whole day's.
+        const QString sums = u"SELECT group_concat(Sales || ' ' || Paid, '; ') FROM DayTotals WHERE Day = '2024-03-20'"_s;
+        QCOMPARE(store->scalar(sums).toString(), u"0.7 0.77; 0.7 0.77"_s);
         store->exec(u"DELETE FROM Sales WHERE Invoice = 'D3'"_s);
-        QCOMPARE(store->scalar(u"SELECT Sales FROM DayTotals WHERE Day = '2024-03-20'"_s).toDouble(), 0.0);
+        QCOMPARE(store->scalar(sums).toString(), u"0.0 0.0; 0.0 0.0"_s);
     }
 
     // A store made before the totals were kept gets them once, adding up
@@ -172,7 +180,7 @@ private slots:
         store->exec(u"DROP TRIGGER DayTotals_LineAdded"_s);
         store->exec(u"CREATE TRIGGER DayTotals_LineAdded AFTER INSERT ON SaleItems BEGIN SELECT 1; END"_s);
         trade();
-        QVERIFY(keptTotals(store->dm()) != totalsOfTheSales(store->dm()));
+        QVERIFY(keptTotals(store->dm(), 0) != totalsOfTheSales(store->dm(), 0));
         QVERIFY(Upgrade::addDayTotals(db));
         verifyTotalsAreThoseOfTheSales();
         store->exec(u"INSERT INTO SaleItems (Invoice, ProductID, Quantity) VALUES ('A1', 'P9', 6)"_s);

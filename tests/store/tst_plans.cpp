@@ -201,7 +201,7 @@ private slots:
         for (const QString &statement : day + week) {
             const QStringList plan = planOf(statement);
             const QString steps = plan.join(u'\n');
-            QVERIFY2(steps.contains(u"SEARCH DayTotals USING INDEX DayTotals_Day (Day"_s),
+            QVERIFY2(steps.contains(u"SEARCH DayTotals USING COVERING INDEX DayTotals_Day (WholeDay=? AND Day"_s),
                      qPrintable(described(statement, plan)));
             QVERIFY2(!steps.contains(u"TEMP B-TREE"_s), qPrintable(described(statement, plan)));
             for (const QString &scanned : tablesReadWhole(statement, plan)) {
