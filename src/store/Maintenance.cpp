@@ -195,12 +195,17 @@ void repairHeld(const QSqlDatabase &db, const QString &table)
 ExclusiveUse::ExclusiveUse(const QSqlDatabase &db, const QString &table)
     : m_db(db)
 {
-    Sql::run(m_db, u"PRAGMA locking_mode = EXCLUSIVE"_s, {}, table);
+    // Taken in the normal mode, which lets go of the file while it waits for
+    // a till that is storing: in the exclusive mode the wait would hold on to
+    // it, and the till could never commit.
+    Sql::run(m_db, u"BEGIN EXCLUSIVE"_s, {}, table);
     try {
-        // In this mode the lock a transaction takes outlives the transaction.
-        Sql::run(m_db, u"BEGIN EXCLUSIVE"_s, {}, table);
+        // In this mode the lock the transaction took outlives the transaction.
+        Sql::run(m_db, u"PRAGMA locking_mode = EXCLUSIVE"_s, {}, table);
         Sql::run(m_db, u"COMMIT"_s, {}, table);
     } catch (...) {
+        if (insideTransaction(m_db))
+            Sql::run(m_db, u"ROLLBACK"_s, {}, table);
         release();
         throw;
     }

@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 // A real data folder whose file is damaged on disk, page by page.
@@ -157,6 +160,55 @@ private slots:
         QCOMPARE(kept.toInt(), stored);
         QCOMPARE(Sql::scalar(dm.DB(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         QCOMPARE(dm.tblProducts.findKey({u"062815002013"_s}, u"UPCCode"_s)->asString(u"ProductID"_s), u"CHAIN11"_s);
+    }
+
+    // A till in the middle of storing a sale when a repair or a restore
+    // takes the file finishes first: taking the file waits for it, and does
+    // not hold on to the file meanwhile, which would leave both waiting
+    // until the till gave up. Once taken, the file is this connection's alone.
+    void aTillStoringWhenTheFileIsTakenFinishesFirst()
+    {
+        const StoreFile till(file(), StoreFile::Build::Nothing, 3000);
+        Sql::run(till.db(), u"BEGIN IMMEDIATE"_s);
+        Sql::run(till.db(), u"INSERT INTO Stores (StoreID, Name) VALUES ('T1', 'Other till')"_s);
+        std::atomic<bool> taken = false;
+        std::atomic<bool> checked = false;
+        QString refused;
+        std::thread restore([this, &taken, &checked, &refused] {
+            const StoreFile restoring(file(), StoreFile::Build::Nothing, 10000);
+            try {
+                const Maintenance::ExclusiveUse held(restoring.db(), u"Stores"_s);
+                taken = true;
+                while (!checked)
+                    std::this_thread::yield();
+            } catch (const EDBEngineError &error) {
+                refused = error.message();
+            }
+        });
+        QTest::qSleep(300);
+        const bool takenTooEarly = taken;
+        QString tillRefused;
+        try {
+            Sql::run(till.db(), u"COMMIT"_s);
+        } catch (const EDBEngineError &error) {
+            tillRefused = error.message();
+        }
+        while (!taken && refused.isEmpty())
+            std::this_thread::yield();
+        bool excluded = false;
+        try {
+            const Sql::ScopedConnection another(file(), Maintenance::connectOptions(50));
+            Sql::run(another.db(), u"SELECT count(*) FROM Stores"_s);
+        } catch (const EDBEngineError &error) {
+            excluded = error.code() == EngineCode::AccessDenied;
+        }
+        checked = true;
+        restore.join();
+        QVERIFY(!takenTooEarly);
+        QCOMPARE(tillRefused, QString());
+        QCOMPARE(refused, QString());
+        QVERIFY(excluded);
+        QCOMPARE(Sql::scalar(till.db(), u"SELECT count(*) FROM Stores WHERE StoreID = 'T1'"_s).toInt(), 1);
     }
 
     void aCopyLeftByAKilledRepairIsClearedAtTheNextOpen()
