@@ -228,8 +228,6 @@ public:
         return false;
     }
 
-    int columns() const { return sqlite3_column_count(m_statement); }
-
     // The names of the columns, read again only when the engine's differ
     // from those of the last run: a statement the engine prepared again for
     // a changed table has the table's columns as they are now.

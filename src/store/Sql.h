@@ -42,10 +42,11 @@ struct Written {
 // transaction guard. A statement is prepared once per connection and
 // statement text and kept for the next call; its values are bound and its
 // rows read straight on the engine, whole, and the statement reset before
-// the call returns, so nothing holds the file after it. Damage that a statement meets outside a transaction is repaired
-// once (on a connection given a repair, setRepair) and the statement runs
-// again; damage met inside a transaction waits for the rollback
-// (repairDamageMetInTransaction) and the error travels on.
+// the call returns, so nothing holds the file after it. Damage that a
+// statement meets outside a transaction is repaired once (on a connection
+// given a repair, setRepair) and the statement runs again; damage met
+// inside a transaction waits for the rollback (repairDamageMetInTransaction)
+// and the error travels on.
 Rows select(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {},
             const QString &table = {});
 Written write(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {},

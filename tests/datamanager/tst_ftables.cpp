@@ -214,6 +214,17 @@ class TestFrmTables : public QObject
 
     QStringList shownTexts() const { return store->env().dialogs().shownTexts(); }
 
+    // Writes an SQL file, which the next file dialog picks.
+    void offerSqlFile(const QString &name, const QByteArray &statement)
+    {
+        const QString file = store->env().root() + name;
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(statement);
+        text.close();
+        store->env().dialogs().files.enqueue(file);
+    }
+
 private slots:
     void init() { store = std::make_unique<DemoStore>(); }
     void cleanup() { store.reset(); }
@@ -695,12 +706,7 @@ private slots:
     void aBackupWaitsForNoRowsOfAnSqlFile()
     {
         store->addSales(1, 300, false);
-        const QString file = store->env().root() + u"sales.sql"_s;
-        QFile text(file);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("SELECT * FROM Sales");
-        text.close();
-        store->env().dialogs().files.enqueue(file);
+        offerSqlFile(u"sales.sql"_s, "SELECT * FROM Sales");
         TablesScreen tables(store->dm());
         tables.chooseEntry(SqlFileEntry);
         QVERIFY(qobject_cast<QSqlQueryModel *>(tables.screen.listDataSet())->canFetchMore());
@@ -759,12 +765,8 @@ private slots:
 
     void anSqlFileShowsItsRows()
     {
-        const QString file = store->env().root() + u"cheap.sql"_s;
-        QFile text(file);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("SELECT ProductID, Description FROM Products WHERE SellingPrice < 10 ORDER BY ProductID");
-        text.close();
-        store->env().dialogs().files.enqueue(file);
+        offerSqlFile(u"cheap.sql"_s,
+                     "SELECT ProductID, Description FROM Products WHERE SellingPrice < 10 ORDER BY ProductID");
         TablesScreen tables(store->dm());
         tables.chooseEntry(SqlFileEntry);
         const auto *rows = qobject_cast<QSqlQueryModel *>(tables.screen.listDataSet());

@@ -80,3 +80,9 @@ int SyncFixture::marked(const QString &table)
 {
     return m_store.scalar(u"SELECT count(*) FROM %1 WHERE Modified=1"_s.arg(table)).toInt();
 }
+
+bool attemptFails(TAstaDM &link)
+{
+    QTest::qWait(50);
+    return QTest::qWaitFor([&] { return !link.active(); }, 10000);
+}

@@ -48,3 +48,6 @@ private:
     QStringList m_told;
     QStringList m_status;
 };
+
+// Waits until the link's connection attempt has failed.
+bool attemptFails(TAstaDM &link);

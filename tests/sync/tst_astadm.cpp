@@ -23,13 +23,6 @@ QString connectErrorText(const QString &address, int port)
 
 const QString OtherAddress = u"Would you like to try a different IP Address?"_s;
 
-// Waits until the link's connection attempt has failed.
-bool attemptFails(TAstaDM &link)
-{
-    QTest::qWait(50);
-    return QTest::qWaitFor([&] { return !link.active(); }, 10000);
-}
-
 } // namespace
 
 class TestAstaDM : public QObject

@@ -52,13 +52,6 @@ private:
     TfrmTables m_screen;
 };
 
-// Waits until the link's connection attempt has failed.
-bool attemptFails(TAstaDM &link)
-{
-    QTest::qWait(50);
-    return QTest::qWaitFor([&] { return !link.active(); }, 10000);
-}
-
 } // namespace
 
 // The data manager's command that synchronises the store with the central server.
